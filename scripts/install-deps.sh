@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing imagesaver needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # build tools and test frameworks
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # user interface, pictures
+  qt6-base-dev libqt6opengl6-dev libgl-dev
+  libjpeg62-turbo-dev libgif-dev
+  # X11 services of the platform layer
+  libx11-dev
+  # music: MP3 decoder and output, other sound files
+  libmpg123-dev libout123-0
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # end-to-end tests and the demo on a machine without a display
+  xvfb xauth xdotool x11-utils x11-apps imagemagick fonts-dejavu-core
+  # test fixtures: MP3 files and a reference decoder
+  lame mpg123 sox
+)
+
+export DEBIAN_FRONTEND=noninteractive
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}"

@@ -1,0 +1,112 @@
+// Program entry: single-instance guard, command line, shell start-up and the change-password mode.
+#include "shell/run_mode.h"
+
+#include <cstdint>
+
+#include "platform/instance_lock.h"
+#include "platform/paths.h"
+#include "platform/profile_file.h"
+#include "platform/program_path.h"
+#include "platform/random.h"
+#include "platform/shared_library.h"
+#include "platform/text.h"
+#include "shell/media_list.h"
+#include "shell/settings.h"
+
+namespace imagesaver::shell {
+namespace {
+
+// The change-password export of the system folder's "MPR.DLL": registry key name, parent window, two
+// reserved values; the result is not used.
+using PwdChangePasswordProc = uint32_t (*)(const char* regKeyName, uint32_t parentWindow, uint32_t reserved1,
+                                           uint32_t reserved2);
+
+// Chooses the main window of the run mode. The windows arrive with the show and the dialog; until a mode's
+// window exists, that mode ends quietly.
+int RunMainWindow(const TCommandLine&) { return 0; }
+
+}  // namespace
+
+TCommandLine& CommandLine() {
+  static TCommandLine commandLine;
+  return commandLine;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  TCommandLine result;
+  if (arguments.empty()) return result;
+  const std::string mode = platform::ToUpperAscii(arguments[0]);
+  // Only the character after the switch character counts. An argument of the switch character alone
+  // (nothing after it) opens the settings, like no argument at all.
+  if (mode.size() < 2) return result;
+  const bool hasSecond = arguments.size() >= 2;
+  switch (mode[1]) {
+    case 'A':
+      if (hasSecond) {
+        result.RunMode = TRunMode::ChangePassword;
+        result.ParentWindow = ParseParentHandle(arguments[1]);
+      }
+      break;
+    case 'C':
+      break;
+    case 'P':
+      if (hasSecond) {
+        result.RunMode = TRunMode::Preview;
+        result.ParentWindow = ParseParentHandle(arguments[1]);
+      }
+      break;
+    default:
+      result.RunMode = TRunMode::FullScreen;
+      result.PreviousForeground = platform::ForegroundWindow();
+      break;
+  }
+  return result;
+}
+
+platform::WindowHandle ParseParentHandle(const std::string& argument) {
+  if (argument.find_first_of("xX") != std::string::npos) return 0;  // "0x" is not a form this argument takes
+  const auto number = platform::ParseProfileInteger(argument);
+  return number ? static_cast<platform::WindowHandle>(*number) : 0;
+}
+
+void InitShell() {
+  platform::Randomize();
+  LocateFiles();
+  LoadSettings();
+  auto& setting = SaverSetting();
+  ReadMediaList("Pictures", setting.Pictures);
+  ReadMediaList("Music", setting.Music);
+  if (setting.ImageSequence == 2) ShuffleList(setting.Pictures);
+}
+
+void RunChangePassword(platform::WindowHandle parent) {
+  std::string path = platform::SystemFolder();
+  if (path.empty() || path.back() != '/') path += '/';
+  path += "MPR.DLL";
+  platform::SharedLibrary library;
+  if (!library.Load(path)) return;  // absorbed: no password library
+  const auto change = library.FunctionNamed<PwdChangePasswordProc>("PwdChangePasswordA");
+  if (change) change("SCRSAVE", parent, 0, 0);
+}
+
+bool UseStaticPreview() {
+  auto& setting = SaverSetting();
+  return setting.Build_UseStaticPreview && ResolveItem(setting.Build_StaticImage);
+}
+
+int RunSaver(int argc, char** argv) {
+  // A second copy ends at once, whatever its arguments: no window, no settings read.
+  if (!platform::AcquireInstanceLock(kInstanceLockName)) return 0;
+  platform::SetProgramFilePath(platform::ResolveProgramPath(argc > 0 ? argv[0] : ""));
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine() = ParseCommandLine(arguments);
+  InitShell();
+  const TCommandLine& commandLine = CommandLine();
+  if (commandLine.RunMode == TRunMode::ChangePassword) {
+    if (commandLine.ParentWindow != 0) RunChangePassword(commandLine.ParentWindow);
+    return 0;
+  }
+  return RunMainWindow(commandLine);
+}
+
+}  // namespace imagesaver::shell

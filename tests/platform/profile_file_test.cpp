@@ -1,0 +1,166 @@
+// Profile files: reading rules, writes that keep every other byte, crash-safe and refused writes.
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/temp_folder.h"
+
+namespace imagesaver::platform {
+namespace {
+
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+TEST(ParseProfileIntegerTest, AcceptsDecimalAndHexadecimalForms) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"0", 0},          {"42", 42},          {"+7", 7},         {"-12", -12},
+      {"0xFF0000", 16711680}, {"0XFF0000", 16711680}, {"$FF0000", 16711680}, {"$ff", 255},
+      {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt}, {"$100000000", std::nullopt}, {"yes", std::nullopt},
+      {"", std::nullopt}, {"12a", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt},
+      {"-", std::nullopt}, {"1 2", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseProfileInteger(c.text), c.expected) << c.text;
+}
+
+TEST(ProfileFileTest, ReadsWithoutRegardToCaseTrimmedAndUnquoted) {
+  TempFolder folder;
+  const std::string path = folder / "s.002";
+  WriteFile(path,
+            "; comment\r\nstray=outside any section\r\n[Set]\r\n  ImageSize = 2  \r\nScrName=\"My Show\"\r\n"
+            "Quote='x'\r\nHalf=\"x'\r\nnoequals line\r\nEmpty=\r\nDup=first\r\nDup=second\r\n"
+            "[set]\r\nLater=in duplicate section\r\n[Caption]\nFontColor=$FF0000\nX=abc\n");
+  const ProfileFile file(path);
+  EXPECT_EQ(file.ReadInteger("SET", "imagesize", 0), 2);
+  EXPECT_EQ(file.ReadString("Set", "ScrName", ""), "My Show");
+  EXPECT_EQ(file.ReadString("Set", "Quote", ""), "x");
+  EXPECT_EQ(file.ReadString("Set", "Half", ""), "\"x'");
+  EXPECT_EQ(file.ReadString("Set", "Dup", ""), "first");
+  EXPECT_EQ(file.ReadString("Set", "Later", "default"), "default");  // the first section of a name wins
+  EXPECT_EQ(file.ReadString("Set", "stray", "default"), "default");
+  EXPECT_EQ(file.ReadInteger("Caption", "FontColor", 0), 16711680);
+  EXPECT_EQ(file.ReadInteger("Caption", "X", 10), 10);
+  EXPECT_TRUE(file.ValueExists("Set", "Empty"));
+  EXPECT_FALSE(file.ValueExists("Set", "Missing"));
+  EXPECT_EQ(file.ReadSection("set"), (std::vector<std::string>{"ImageSize", "ScrName", "Quote", "Half", "Empty", "Dup", "Dup"}));
+  EXPECT_TRUE(file.ReadSection("Nowhere").empty());
+}
+
+TEST(ProfileFileTest, BooleansAreIntegers) {
+  TempFolder folder;
+  WriteFile(folder / "s", "[Set]\nA=yes\nB=2\nC=0\nD=\n");
+  const ProfileFile file(folder / "s");
+  EXPECT_TRUE(file.ReadBool("Set", "A", true));
+  EXPECT_FALSE(file.ReadBool("Set", "A", false));
+  EXPECT_TRUE(file.ReadBool("Set", "B", false));
+  EXPECT_FALSE(file.ReadBool("Set", "C", true));
+  EXPECT_TRUE(file.ReadBool("Set", "D", true));
+}
+
+TEST(ProfileFileTest, ValuesAndKeyListingsAreLimited) {
+  TempFolder folder;
+  std::string content = "[Set]\nLong=" + std::string(5'000'000, 'v') + "\n[Many]\n";
+  // 1638 keys of 9 characters take 16,380 bytes with their zeros; the next would pass the buffer.
+  for (int i = 0; i < 1700; ++i) content += "key" + std::to_string(100000 + i) + "=1\n";
+  WriteFile(folder / "s", content);
+  const ProfileFile file(folder / "s");
+  EXPECT_EQ(file.ReadString("Set", "Long", "").size(), kMaxProfileValue);
+  EXPECT_EQ(file.ReadSection("Many").size(), 1638u);
+}
+
+TEST(ProfileFileTest, MissingOrBinaryFileReadsAsDefaults) {
+  TempFolder folder;
+  const ProfileFile missing(folder / "none");
+  EXPECT_EQ(missing.ReadInteger("Set", "X", 7), 7);
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xFF);
+  WriteFile(folder / "bin", binary);
+  const ProfileFile garbage(folder / "bin");
+  EXPECT_EQ(garbage.ReadInteger("Set", "ImageSize", 3), 3);
+}
+
+TEST(ProfileFileTest, WritesKeepEveryOtherLineByteForByte) {
+  TempFolder folder;
+  const std::string path = folder / "s.002";
+  const std::string head = "; builder comment\r\n\r\n[Set]\r\nImageSize = 0 \r\n";
+  const std::string tail = "\r\n[Flash]\r\nFlashFile=a.swf\r\n;end\r\n[Web]\r\nUrl=http://x\r\n";
+  WriteFile(path, head + "ScrName=Old\r\n" + tail);
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteString("SET", "scrname", "New Name"));
+  ASSERT_TRUE(file.WriteString("Set", "PlayMusic", "1"));
+  ASSERT_TRUE(file.WriteString("Caption", "Position", "3"));
+  EXPECT_EQ(ReadFile(path), head + "ScrName=New Name\r\nPlayMusic=1\r\n" + tail + "[Caption]\r\nPosition=3\r\n");
+  EXPECT_EQ(ProfileFile(path).ReadString("Caption", "Position", ""), "3");
+}
+
+TEST(ProfileFileTest, FirstWriteCreatesTheFile) {
+  TempFolder folder;
+  const std::string path = folder / "new.002";
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteInteger("Set", "ImageInterval", 5));
+  EXPECT_EQ(ReadFile(path), "[Set]\r\nImageInterval=5\r\n");
+}
+
+TEST(ProfileFileTest, FileWithoutFinalLineEndGetsOneBeforeAppending) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nA=1");
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteString("Set", "B", "2"));
+  EXPECT_EQ(ReadFile(path), "[Set]\nA=1\nB=2\n");
+}
+
+TEST(ProfileFileTest, LineBreaksInValuesCannotSplitTheFile) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteString("Set", "Text", "one\r\n[Evil]\r\nx=1"));
+  EXPECT_FALSE(ProfileFile(path).SectionExists("Evil"));
+}
+
+TEST(ProfileFileTest, ReadOnlyFileIsRefusedAndUnchanged) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nA=1\n");
+  chmod(path.c_str(), 0444);
+  ProfileFile file(path);
+  EXPECT_FALSE(file.WriteString("Set", "A", "2"));
+  EXPECT_EQ(ReadFile(path), "[Set]\nA=1\n");
+  EXPECT_EQ(file.ReadString("Set", "A", ""), "1");
+}
+
+TEST(ProfileFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
+  TempFolder folder;
+  const std::string sub = folder / "locked";
+  std::filesystem::create_directory(sub);
+  const std::string path = sub + "/s";
+  WriteFile(path, "[Set]\nA=1\n");
+  ProfileFile file(path);
+  chmod(sub.c_str(), 0555);  // no temporary file can be made beside it
+  // root may still write into a read-only folder; then the write simply succeeds and stays whole.
+  const bool written = file.WriteString("Set", "A", "2");
+  chmod(sub.c_str(), 0755);
+  EXPECT_EQ(ReadFile(path), written ? "[Set]\nA=2\n" : "[Set]\nA=1\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ProfileFileTest, WritesThroughALinkKeepTheLink) {
+  TempFolder folder;
+  WriteFile(folder / "real", "[Set]\nA=1\n");
+  std::filesystem::create_symlink(folder / "real", folder / "link");
+  ProfileFile file(folder / "link");
+  ASSERT_TRUE(file.WriteString("Set", "A", "2"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+  EXPECT_EQ(ReadFile(folder / "real"), "[Set]\nA=2\n");
+}
+
+}  // namespace
+}  // namespace imagesaver::platform

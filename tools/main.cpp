@@ -1,0 +1,49 @@
+// imagesaver-tool: shows authors what a saver will read and play. One subcommand per first argument.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+namespace imagesaver::tool {
+namespace {
+
+struct Command {
+  const char* name;
+  const char* usage;
+  int (*run)(const std::vector<std::string>&);
+};
+
+const Command kCommands[] = {
+    {"settings", "settings SAVER            every setting the saver SAVER reads", RunSettings},
+    {"media", "media SAVER               the saver's resolved Pictures and Music lists", RunMedia},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "usage: imagesaver-tool COMMAND ...\n");
+  for (const Command& command : kCommands) std::fprintf(out, "  imagesaver-tool %s\n", command.usage);
+}
+
+}  // namespace
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "imagesaver-tool: %s\n", message.c_str());
+  return kUsageError;
+}
+
+}  // namespace imagesaver::tool
+
+int main(int argc, char** argv) {
+  using namespace imagesaver::tool;
+  if (argc < 2) return Fail("missing command (try --help)");
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  const std::vector<std::string> arguments(argv + 2, argv + argc);
+  for (const Command& command : kCommands) {
+    if (name == command.name) return command.run(arguments);
+  }
+  return Fail("unknown command '" + name + "' (try --help)");
+}
