@@ -1,0 +1,40 @@
+// The 24-bit bitmap.
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace imagesaver::platform {
+
+TBitmap::TBitmap(int32_t width, int32_t height) { SetSize(width, height); }
+
+void TBitmap::SetSize(int32_t width, int32_t height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  stride_ = (width_ * kBytesPerPixel + 3) & ~3;
+  pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
+}
+
+TColorRef TBitmap::Pixel(int32_t x, int32_t y) const {
+  const uint8_t* p = Row(y) + x * kBytesPerPixel;
+  return MakeColor(p[2], p[1], p[0]);
+}
+
+void TBitmap::SetPixel(int32_t x, int32_t y, TColorRef colour) {
+  uint8_t* p = Row(y) + x * kBytesPerPixel;
+  p[0] = BlueOf(colour);
+  p[1] = GreenOf(colour);
+  p[2] = RedOf(colour);
+}
+
+bool operator==(const TBitmap& a, const TBitmap& b) {
+  if (a.width_ != b.width_ || a.height_ != b.height_) return false;
+  const auto rowBytes = static_cast<std::size_t>(a.width_) * TBitmap::kBytesPerPixel;
+  for (int32_t y = 0; y < a.height_; ++y) {
+    if (std::memcmp(a.Row(y), b.Row(y), rowBytes) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace imagesaver::platform

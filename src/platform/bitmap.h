@@ -1,0 +1,60 @@
+// A 24-bit bitmap: three bytes per pixel in the order blue, green, red; rows top to bottom, each reachable
+// by pointer. Copying a bitmap copies its pixels (one block copy); moving it is free.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace imagesaver::platform {
+
+// A colour as the settings and the control keep it: red in the low byte, then green, then blue.
+using TColorRef = int32_t;
+
+inline constexpr uint8_t RedOf(TColorRef colour) { return static_cast<uint8_t>(colour & 0xFF); }
+inline constexpr uint8_t GreenOf(TColorRef colour) { return static_cast<uint8_t>((colour >> 8) & 0xFF); }
+inline constexpr uint8_t BlueOf(TColorRef colour) { return static_cast<uint8_t>((colour >> 16) & 0xFF); }
+inline constexpr TColorRef MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
+  return static_cast<TColorRef>(red | (green << 8) | (blue << 16));
+}
+
+class TBitmap {
+ public:
+  static constexpr int32_t kBytesPerPixel = 3;
+
+  TBitmap() = default;
+  // A black bitmap; a negative size counts as 0.
+  TBitmap(int32_t width, int32_t height);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  TSize Size() const { return {width_, height_}; }
+  TRect Bounds() const { return {0, 0, width_, height_}; }
+  bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+  // Bytes from the start of one row to the start of the next (rows are padded to 4 bytes).
+  int32_t Stride() const { return stride_; }
+
+  uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
+  const uint8_t* Row(int32_t y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
+  }
+  uint8_t* Bits() { return pixels_.data(); }
+  const uint8_t* Bits() const { return pixels_.data(); }
+
+  // Resizes to width x height; the content becomes black.
+  void SetSize(int32_t width, int32_t height);
+
+  TColorRef Pixel(int32_t x, int32_t y) const;
+  void SetPixel(int32_t x, int32_t y, TColorRef colour);
+
+  friend bool operator==(const TBitmap& a, const TBitmap& b);
+
+ private:
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  int32_t stride_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace imagesaver::platform
