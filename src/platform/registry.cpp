@@ -31,9 +31,14 @@ std::string RegistryFilePath() {
 }
 
 std::optional<RegistryKey> RegistryKey::OpenCurrentUser(std::string_view path) {
-  std::string section = KeySection(path);
-  if (section.empty() || !OpenStore().SectionExists(section)) return std::nullopt;
-  return RegistryKey(std::move(section));
+  const std::string section = KeySection(path);
+  if (section.empty()) return std::nullopt;
+  // The file may name the key with or without a leading "\".
+  const ProfileFile store = OpenStore();
+  for (const std::string& name : {section, "\\" + section}) {
+    if (store.SectionExists(name)) return RegistryKey(name);
+  }
+  return std::nullopt;
 }
 
 std::string RegistryKey::DefaultValue() const { return ReadString("@").value_or(""); }

@@ -187,9 +187,7 @@ void LocateFiles() {
   paths.TempImageFile = paths.DataFolder + "tempimagefile";
   state.setting.TempImageFile = paths.TempImageFile;
 
-  if (!state.file || state.file->Path() != paths.SettingsFile) {
-    state.file = std::make_unique<ProfileFile>(paths.SettingsFile);
-  }
+  state.file = std::make_unique<ProfileFile>(paths.SettingsFile);
 }
 
 void LoadSettings() {
