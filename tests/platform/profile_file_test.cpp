@@ -2,7 +2,11 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -150,6 +154,38 @@ TEST(ProfileFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
   chmod(sub.c_str(), 0755);
   EXPECT_EQ(ReadFile(path), written ? "[Set]\nA=2\n" : "[Set]\nA=1\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ProfileFileTest, AWriteCutShortByAFullDiskLeavesTheOldFileWhole) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  const std::string old = "[Set]\nA=1\n";
+  WriteFile(path, old);
+  ProfileFile file(path);
+  // A file-size limit makes the write fail part-way, as a full disk would, even for root.
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(file.WriteString("Set", "A", std::string(4096, 'x')) ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut-short write reported success";
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ProfileFileTest, EightBitTextRoundTripsByteForByte) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nScrName=Caf\xE9\n\x80\xFF=\x93q\x94\n");
+  ProfileFile file(path);
+  EXPECT_EQ(file.ReadString("Set", "ScrName", ""), "Caf\xE9");
+  EXPECT_EQ(file.ReadString("Set", "\x80\xFF", ""), "\x93q\x94");
+  ASSERT_TRUE(file.WriteString("Set", "Author", "Ren\xE9" "e"));
+  EXPECT_EQ(ReadFile(path), "[Set]\nScrName=Caf\xE9\n\x80\xFF=\x93q\x94\nAuthor=Ren\xE9" "e\n");
 }
 
 TEST(ProfileFileTest, WritesThroughALinkKeepTheLink) {

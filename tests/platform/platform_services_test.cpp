@@ -1,0 +1,85 @@
+// Platform services: program path, library names and search, text conversion, paths.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/paths.h"
+#include "platform/program_path.h"
+#include "platform/shared_library.h"
+#include "platform/text.h"
+#include "support/temp_folder.h"
+
+namespace imagesaver::platform {
+namespace {
+
+using test::ScopedEnv;
+using test::TempFolder;
+using test::WriteFile;
+
+TEST(ProgramPathTest, ResolvesArgvZeroWithoutFollowingLinks) {
+  TempFolder folder;
+  const std::string program = folder / "bin/imagesaver";
+  WriteFile(program, "#!/bin/sh\n");
+  chmod(program.c_str(), 0755);
+  std::filesystem::create_symlink(program, folder / "bin/My Show");
+  ScopedEnv path("PATH", "/nonexistent:" + (folder / "bin"));
+  const std::string self = ResolveProgramPath("");
+
+  EXPECT_EQ(ResolveProgramPath(folder / "bin/My Show"), folder / "bin/My Show");
+  EXPECT_EQ(ResolveProgramPath("My Show"), folder / "bin/My Show");
+  EXPECT_EQ(ResolveProgramPath("missing"), self);
+  EXPECT_EQ(ResolveProgramPath(folder / "nowhere/x"), self);
+  EXPECT_NE(self.find("imagesaver_tests"), std::string::npos);
+
+  const std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  EXPECT_EQ(ResolveProgramPath("./bin/My Show"), folder / "./bin/My Show");
+  std::filesystem::current_path(cwd);
+}
+
+TEST(SharedLibraryTest, MapsWindowsNamesToSharedObjects) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MPR.DLL", "libmpr.so"},
+      {"PASSWORD.CPL", "libpassword.so"},
+      {"mpegdll.dll", "libmpegdll.so"},
+      {"/usr/lib/x/MPR.DLL", "/usr/lib/x/libmpr.so"},
+      {"C:\\Windows\\System\\MPR.DLL", "C:/Windows/System/libmpr.so"},
+      {"libz.so", "libz.so"},
+      {"NOEXT", "libnoext.so"},
+  };
+  for (const auto& [windows, platform] : cases) EXPECT_EQ(SharedObjectName(windows), platform) << windows;
+}
+
+TEST(SharedLibraryTest, LoadsByPathOrFromTheProgramFolderAndFindsExports) {
+  const std::string system = IMAGESAVER_TEST_SYSTEM_DIR;
+  SharedLibrary byPath;
+  ASSERT_TRUE(byPath.Load(system + "/MPR.DLL"));
+  EXPECT_NE(byPath.Symbol("PwdChangePasswordA"), nullptr);
+  EXPECT_EQ(byPath.Symbol("NoSuchExport"), nullptr);
+
+  const std::string program = ProgramFilePath();
+  SetProgramFilePath(system + "/saver");
+  SharedLibrary beside;
+  EXPECT_TRUE(beside.Load("MPR.DLL"));
+  SetProgramFilePath(program);
+
+  SharedLibrary missing;
+  EXPECT_FALSE(missing.Load("/nonexistent/MPR.DLL"));
+  EXPECT_EQ(missing.Symbol("PwdChangePasswordA"), nullptr);
+}
+
+TEST(TextTest, Cp1252BecomesUtf8ForDisplay) {
+  EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80 \x93q\x94 plain"), "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D plain");
+  EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+}
+
+TEST(PathsTest, SplitsStoredPathsAtEitherSeparator) {
+  EXPECT_EQ(FolderPart("C:\\Savers\\My Show.scr"), "C:\\Savers\\");
+  EXPECT_EQ(FolderPart("/home/a/b.jpg"), "/home/a/");
+  EXPECT_EQ(FolderPart("b.jpg"), "");
+  EXPECT_EQ(FileNamePart("C:\\x/y\\z.jpg"), "z.jpg");
+  EXPECT_EQ(FileNamePart("C:z.jpg"), "z.jpg");
+  EXPECT_EQ(NativePath("a\\b/c"), "a/b/c");
+}
+
+}  // namespace
+}  // namespace imagesaver::platform
