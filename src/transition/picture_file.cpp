@@ -1,0 +1,284 @@
+// Picture decoders: libjpeg (with reduced-scale decoding), giflib (first image, flattened) and Qt's
+// image reader for the rest. Every decoder answers bad input with an error, never with a crash.
+#include "transition/picture_file.h"
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+
+namespace imagesaver::transition {
+namespace {
+
+using platform::TBitmap;
+using platform::TColorRef;
+using platform::TSize;
+
+// ---- JPEG ----
+
+// libjpeg reports fatal errors through error_exit; ours jumps back to the decoder instead of ending the
+// process. Warnings (a truncated file, for instance) are ignored: the decoded part is shown.
+struct JpegErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+void OnJpegMessage(j_common_ptr, int) {}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The smallest scale M/8 whose output still covers the wanted size.
+void ChooseJpegScale(jpeg_decompress_struct& info, const std::optional<TSize>& minimumSize) {
+  info.scale_num = 8;
+  info.scale_denom = 8;
+  if (!minimumSize) return;
+  for (unsigned int m = 1; m < 8; ++m) {
+    info.scale_num = m;
+    jpeg_calc_output_dimensions(&info);
+    if (static_cast<int64_t>(info.output_width) >= minimumSize->Width &&
+        static_cast<int64_t>(info.output_height) >= minimumSize->Height) {
+      return;
+    }
+  }
+  info.scale_num = 8;
+}
+
+// Inverted CMYK (as Adobe writes it) or plain CMYK to blue, green, red.
+void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+    const int c = inverted ? cmyk[0] : 255 - cmyk[0];
+    const int m = inverted ? cmyk[1] : 255 - cmyk[1];
+    const int y = inverted ? cmyk[2] : 255 - cmyk[2];
+    const int k = inverted ? cmyk[3] : 255 - cmyk[3];
+    bgr[0] = static_cast<uint8_t>(y * k / 255);
+    bgr[1] = static_cast<uint8_t>(m * k / 255);
+    bgr[2] = static_cast<uint8_t>(c * k / 255);
+  }
+}
+
+// Only plain data lives in this frame, so that a jump back from libjpeg skips no destructor.
+TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& minimumSize, TBitmap* out,
+                             std::vector<uint8_t>* cmykRow) {
+  jpeg_decompress_struct info;
+  JpegErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = OnJpegError;
+  errors.base.emit_message = OnJpegMessage;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_decompress(&info);
+    return TPictureError::Corrupt;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  jpeg_read_header(&info, TRUE);
+  if (!PictureSizeAllowed(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return TPictureError::TooLarge;
+  }
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+  ChooseJpegScale(info, minimumSize);
+  jpeg_start_decompress(&info);
+  out->SetSize(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
+  if (cmyk) cmykRow->resize(static_cast<std::size_t>(info.output_width) * 4);
+  while (info.output_scanline < info.output_height) {
+    const auto y = static_cast<int32_t>(info.output_scanline);
+    JSAMPROW row = cmyk ? cmykRow->data() : out->Row(y);
+    if (jpeg_read_scanlines(&info, &row, 1) != 1) break;
+    if (cmyk) CmykRowToBgr(cmykRow->data(), out->Row(y), info.output_width, info.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return TPictureError::None;
+}
+
+// ---- GIF ----
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+
+struct GifTransparency {
+  int index = -1;  // -1: none
+};
+
+// Reads the records before the first image; false when the file ends or breaks before one.
+bool SkipToFirstImage(GifFileType* gif, GifTransparency& transparency) {
+  GifRecordType type = UNDEFINED_RECORD_TYPE;
+  while (DGifGetRecordType(gif, &type) == GIF_OK) {
+    if (type == IMAGE_DESC_RECORD_TYPE) return DGifGetImageDesc(gif) == GIF_OK;
+    if (type == TERMINATE_RECORD_TYPE) return false;
+    if (type != EXTENSION_RECORD_TYPE) continue;
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+      transparency.index = (block[1] & 0x01) ? block[4] : -1;
+    }
+    while (block) {
+      if (DGifGetExtensionNext(gif, &block) != GIF_OK) return false;
+    }
+  }
+  return false;
+}
+
+void PutGifRow(TBitmap& canvas, int32_t y, int32_t left, const std::vector<GifByteType>& indices,
+               const ColorMapObject* map, const GifTransparency& transparency) {
+  if (y < 0 || y >= canvas.Height()) return;
+  uint8_t* row = canvas.Row(y);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int32_t x = left + static_cast<int32_t>(i);
+    const int index = indices[i];
+    if (x < 0 || x >= canvas.Width() || index == transparency.index || !map || index >= map->ColorCount) continue;
+    const GifColorType& colour = map->Colors[index];
+    uint8_t* pixel = row + x * 3;
+    pixel[0] = colour.Blue;
+    pixel[1] = colour.Green;
+    pixel[2] = colour.Red;
+  }
+}
+
+// ---- Qt's image reader ----
+
+void CopyBgr888(const QImage& image, TBitmap& out) {
+  out.SetSize(image.width(), image.height());
+  const auto rowBytes = static_cast<std::size_t>(image.width()) * 3;
+  for (int32_t y = 0; y < out.Height(); ++y) std::memcpy(out.Row(y), image.constScanLine(y), rowBytes);
+}
+
+QColor ToQColor(TColorRef colour) {
+  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+}
+
+}  // namespace
+
+bool PictureSizeAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
+std::string UpperExtension(std::string_view fileName) {
+  const std::string name = platform::FileNamePart(fileName);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : platform::ToUpperAscii(std::string_view(name).substr(dot));
+}
+
+TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> minimumSize) {
+  TDecodedPicture result;
+  FilePtr file(std::fopen(platform::NativePath(path).c_str(), "rb"));
+  if (!file) {
+    result.Error = TPictureError::Unreadable;
+    return result;
+  }
+  std::vector<uint8_t> cmykRow;
+  result.Error = DecodeJpegFile(file.get(), minimumSize, &result.Bitmap, &cmykRow);
+  if (!result.Ok()) result.Bitmap = TBitmap();
+  return result;
+}
+
+TDecodedPicture DecodeGif(const std::string& path, TColorRef background) {
+  TDecodedPicture result;
+  int error = 0;
+  GifPtr gif(DGifOpenFileName(platform::NativePath(path).c_str(), &error));
+  if (!gif) {
+    result.Error = platform::FileExists(path) ? TPictureError::Corrupt : TPictureError::Unreadable;
+    return result;
+  }
+  GifTransparency transparency;
+  if (!SkipToFirstImage(gif.get(), transparency)) {
+    result.Error = TPictureError::Corrupt;
+    return result;
+  }
+  const GifImageDesc& image = gif->Image;
+  // The picture is the logical screen, grown where the first image reaches beyond it.
+  const int64_t width = std::max<int64_t>(gif->SWidth, int64_t{image.Left} + image.Width);
+  const int64_t height = std::max<int64_t>(gif->SHeight, int64_t{image.Top} + image.Height);
+  if (!PictureSizeAllowed(width, height) || !PictureSizeAllowed(image.Width, image.Height)) {
+    result.Error = TPictureError::TooLarge;
+    return result;
+  }
+  TBitmap& canvas = result.Bitmap;
+  canvas.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  for (int32_t y = 0; y < canvas.Height(); ++y) {
+    uint8_t* row = canvas.Row(y);
+    for (int32_t x = 0; x < canvas.Width(); ++x) {
+      row[x * 3] = platform::BlueOf(background);
+      row[x * 3 + 1] = platform::GreenOf(background);
+      row[x * 3 + 2] = platform::RedOf(background);
+    }
+  }
+  const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
+  std::vector<GifByteType> indices(static_cast<std::size_t>(image.Width));
+  // Interlaced images arrive in four passes of rows; a truncated image keeps the rows that arrived.
+  const int offsets[] = {0, 4, 2, 1};
+  const int steps[] = {8, 8, 4, 2};
+  const int passes = image.Interlace ? 4 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const int first = image.Interlace ? offsets[pass] : 0;
+    const int step = image.Interlace ? steps[pass] : 1;
+    for (int y = first; y < image.Height; y += step) {
+      if (DGifGetLine(gif.get(), indices.data(), image.Width) != GIF_OK) return result;
+      PutGifRow(canvas, image.Top + y, image.Left, indices, map, transparency);
+    }
+  }
+  return result;
+}
+
+TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view upperExtension,
+                                      TColorRef background, bool flatten) {
+  TDecodedPicture result;
+  std::string format(upperExtension.substr(upperExtension.empty() ? 0 : 1));
+  for (char& c : format) c = platform::ToLowerAscii(c);
+  if (format.empty() || !QImageReader::supportedImageFormats().contains(QByteArray::fromStdString(format))) {
+    result.Error = TPictureError::UnknownFormat;
+    return result;
+  }
+  if (!platform::FileExists(path)) {
+    result.Error = TPictureError::Unreadable;
+    return result;
+  }
+  QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);
+  QImageReader reader(QString::fromLocal8Bit(platform::NativePath(path)), QByteArray::fromStdString(format));
+  reader.setDecideFormatFromContent(false);
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && !PictureSizeAllowed(claimed.width(), claimed.height())) {
+    result.Error = TPictureError::TooLarge;
+    return result;
+  }
+  QImage image = reader.read();
+  if (image.isNull() || !PictureSizeAllowed(image.width(), image.height())) {
+    result.Error = TPictureError::Corrupt;
+    return result;
+  }
+  if (flatten && image.hasAlphaChannel()) {
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    opaque.fill(ToQColor(background));
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    image = std::move(opaque);
+  }
+  CopyBgr888(image.convertToFormat(QImage::Format_BGR888), result.Bitmap);
+  return result;
+}
+
+}  // namespace imagesaver::transition

@@ -1,0 +1,142 @@
+// Picture decoders: every format the show reads, transparency flattened, reduced-scale JPEG decoding,
+// and bad files refused without a crash.
+#include "transition/picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/picture_fixtures.h"
+#include "support/temp_folder.h"
+
+namespace imagesaver::transition {
+namespace {
+
+using platform::MakeColor;
+using platform::TSize;
+using test::TempFolder;
+
+constexpr platform::TColorRef kBackground = MakeColor(10, 20, 30);
+
+bool Near(platform::TColorRef a, platform::TColorRef b, int tolerance = 12) {
+  return std::abs(platform::RedOf(a) - platform::RedOf(b)) <= tolerance &&
+         std::abs(platform::GreenOf(a) - platform::GreenOf(b)) <= tolerance &&
+         std::abs(platform::BlueOf(a) - platform::BlueOf(b)) <= tolerance;
+}
+
+QImage TwoColours(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(200, 40, 40));
+  for (int y = 0; y < height; ++y) {
+    for (int x = width / 2; x < width; ++x) image.setPixel(x, y, qRgb(30, 60, 220));
+  }
+  return image;
+}
+
+TEST(PictureFileTest, DecodesJpegAtFullOrReducedScale) {
+  TempFolder folder;
+  test::SaveImage(TwoColours(800, 600), folder / "p.jpg");
+  struct Case {
+    std::optional<TSize> minimum;
+    TSize expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, {800, 600}},  {TSize{150, 100}, {200, 150}}, {TSize{100, 75}, {100, 75}},
+      {TSize{101, 75}, {200, 150}}, {TSize{700, 600}, {800, 600}}, {TSize{1600, 1200}, {800, 600}},
+  };
+  for (const Case& c : cases) {
+    const TDecodedPicture picture = DecodeJpeg(folder / "p.jpg", c.minimum);
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(picture.Bitmap.Size(), c.expected);
+    EXPECT_TRUE(Near(picture.Bitmap.Pixel(2, 2), MakeColor(200, 40, 40)));
+    EXPECT_TRUE(Near(picture.Bitmap.Pixel(c.expected.Width - 3, 2), MakeColor(30, 60, 220)));
+  }
+}
+
+TEST(PictureFileTest, DecodesGifFirstImageOntoItsScreenWithTransparencyFlattened) {
+  TempFolder folder;
+  test::GifSpec spec;
+  spec.screenWidth = 6;
+  spec.screenHeight = 12;
+  spec.left = 1;
+  spec.top = 2;
+  spec.width = 3;
+  spec.height = 9;
+  spec.transparentIndex = 2;
+  spec.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  for (int i = 0; i < 27; ++i) spec.pixels.push_back(static_cast<unsigned char>(i % 3));
+  for (const bool interlace : {false, true}) {
+    spec.interlace = interlace;
+    test::SaveGif(spec, folder / "p.gif");
+    const TDecodedPicture picture = DecodeGif(folder / "p.gif", kBackground);
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(picture.Bitmap.Size(), (TSize{6, 12}));
+    EXPECT_EQ(picture.Bitmap.Pixel(0, 0), kBackground);           // outside the image
+    EXPECT_EQ(picture.Bitmap.Pixel(1, 2), MakeColor(255, 0, 0));  // index 0
+    EXPECT_EQ(picture.Bitmap.Pixel(2, 10), MakeColor(0, 255, 0)); // index 1, a late interlaced row
+    EXPECT_EQ(picture.Bitmap.Pixel(3, 2), kBackground);           // index 2 is transparent
+  }
+}
+
+TEST(PictureFileTest, ImageReaderFlattensTransparencyOnlyWhenAsked) {
+  TempFolder folder;
+  QImage image(4, 4, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(0, 0, qRgba(255, 255, 0, 255));
+  test::SaveImage(image, folder / "p.png");
+  const TDecodedPicture flat = DecodeWithImageReader(folder / "p.png", ".PNG", kBackground, true);
+  ASSERT_TRUE(flat.Ok());
+  EXPECT_EQ(flat.Bitmap.Pixel(0, 0), MakeColor(255, 255, 0));
+  EXPECT_EQ(flat.Bitmap.Pixel(3, 3), kBackground);
+
+  test::SaveImage(TwoColours(10, 4), folder / "p.bmp");
+  const TDecodedPicture bmp = DecodeWithImageReader(folder / "p.bmp", ".BMP", kBackground, false);
+  ASSERT_TRUE(bmp.Ok());
+  EXPECT_EQ(bmp.Bitmap.Pixel(0, 0), MakeColor(200, 40, 40));
+  EXPECT_EQ(bmp.Bitmap.Pixel(9, 3), MakeColor(30, 60, 220));
+}
+
+TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
+  TempFolder folder;
+  test::WriteFile(folder / "text.jpg", "this is not a picture");
+  test::WriteFile(folder / "text.gif", "GIF89a but nothing more");
+  test::WriteFile(folder / "text.png", "\x89PNG\r\n\x1a\n broken");
+  test::WriteFile(folder / "p.xyz", "whatever");
+  test::SaveJpegClaiming(folder / "huge.jpg", 60000, 60000);
+  test::SaveBmpClaiming(folder / "huge.bmp", 60000, 60000);
+  test::GifSpec huge;
+  huge.screenWidth = 60000;
+  huge.screenHeight = 60000;
+  huge.palette = {0, 0xFFFFFF};
+  huge.pixels.assign(16, 1);
+  test::SaveGif(huge, folder / "huge.gif");
+
+  EXPECT_EQ(DecodeJpeg(folder / "text.jpg").Error, TPictureError::Corrupt);
+  EXPECT_EQ(DecodeJpeg(folder / "missing.jpg").Error, TPictureError::Unreadable);
+  EXPECT_EQ(DecodeJpeg(folder / "huge.jpg").Error, TPictureError::TooLarge);
+  EXPECT_EQ(DecodeGif(folder / "text.gif", 0).Error, TPictureError::Corrupt);
+  EXPECT_EQ(DecodeGif(folder / "missing.gif", 0).Error, TPictureError::Unreadable);
+  EXPECT_EQ(DecodeGif(folder / "huge.gif", 0).Error, TPictureError::TooLarge);
+  EXPECT_EQ(DecodeWithImageReader(folder / "text.png", ".PNG", 0, true).Error, TPictureError::Corrupt);
+  EXPECT_FALSE(DecodeWithImageReader(folder / "huge.bmp", ".BMP", 0, false).Ok());
+  EXPECT_EQ(DecodeWithImageReader(folder / "p.xyz", ".XYZ", 0, true).Error, TPictureError::UnknownFormat);
+  EXPECT_EQ(DecodeWithImageReader(folder / "p", "", 0, true).Error, TPictureError::UnknownFormat);
+}
+
+TEST(PictureFileTest, TruncatedJpegShowsWhatArrived) {
+  TempFolder folder;
+  test::SaveImage(TwoColours(512, 512), folder / "p.jpg");
+  const std::string bytes = test::ReadFile(folder / "p.jpg");
+  test::WriteFile(folder / "cut.jpg", bytes.substr(0, bytes.size() / 2));
+  const TDecodedPicture picture = DecodeJpeg(folder / "cut.jpg");
+  ASSERT_TRUE(picture.Ok());
+  EXPECT_EQ(picture.Bitmap.Size(), (TSize{512, 512}));
+  EXPECT_TRUE(Near(picture.Bitmap.Pixel(2, 2), MakeColor(200, 40, 40)));
+}
+
+TEST(PictureFileTest, UpperExtension) {
+  EXPECT_EQ(UpperExtension("C:\\a.b\\pic.jpeg"), ".JPEG");
+  EXPECT_EQ(UpperExtension("/x/y.Gif"), ".GIF");
+  EXPECT_EQ(UpperExtension("/x.d/noext"), "");
+}
+
+}  // namespace
+}  // namespace imagesaver::transition
