@@ -13,7 +13,7 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   height_ = std::max(height, 0);
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
   stride_ = (width_ * kBytesPerPixel + 3) & ~3;
-  pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
+  pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_) + kTailSlack, 0);
 }
 
 TColorRef TBitmap::Pixel(int32_t x, int32_t y) const {

@@ -1,0 +1,196 @@
+// Block copies and fills on 24-bit bitmaps.
+#include "platform/blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace imagesaver::platform {
+namespace {
+
+constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
+
+// One axis of a stretching copy: which destination coordinates are drawn and which source coordinate each
+// one takes. Destination coordinate d lies at offset i from the low edge of the destination; its source
+// offset j (from the low edge of the source) is the one under the centre of d, that is
+// j = floor((i + 1/2) * sourceLength / destinationLength), counted from the other end when mirrored.
+class TAxisMap {
+ public:
+  // toA, toB: the destination edges as given; fromA, fromB: the source edges as given; [clipLow, clipHigh):
+  // the destination coordinates that may be drawn; [0, sourceLimit): the source coordinates that exist.
+  TAxisMap(int32_t toA, int32_t toB, int32_t fromA, int32_t fromB, int32_t clipLow, int32_t clipHigh,
+           int32_t sourceLimit)
+      : destinationLength_(Distance(toA, toB)),
+        sourceLength_(Distance(fromA, fromB)),
+        destinationLow_(std::min(toA, toB)),
+        sourceLow_(std::min(fromA, fromB)),
+        mirrored_((toB < toA) != (fromB < fromA)) {
+    if (destinationLength_ == 0 || sourceLength_ == 0) return;
+    first_ = std::max<int64_t>(destinationLow_, clipLow);
+    last_ = std::min<int64_t>(destinationLow_ + destinationLength_, clipHigh);
+    // The mapping is monotonic, so the coordinates whose source exists form one run.
+    const auto exists = [&](int64_t d) { return SourceOf(d) >= 0 && SourceOf(d) < sourceLimit; };
+    while (first_ < last_ && !exists(first_)) ++first_;
+    while (last_ > first_ && !exists(last_ - 1)) --last_;
+  }
+
+  bool IsEmpty() const { return last_ <= first_; }
+  int32_t First() const { return static_cast<int32_t>(first_); }
+  int32_t Count() const { return static_cast<int32_t>(last_ - first_); }
+  // True when source = destination + a constant offset (same length, same direction).
+  bool IsShift() const { return destinationLength_ == sourceLength_ && !mirrored_; }
+
+  int32_t SourceOf(int64_t d) const {
+    const int64_t i = d - destinationLow_;
+    const int64_t k = mirrored_ ? destinationLength_ - 1 - i : i;
+    return static_cast<int32_t>(sourceLow_ + (2 * k + 1) * sourceLength_ / (2 * destinationLength_));
+  }
+
+ private:
+  static int64_t Distance(int32_t a, int32_t b) {
+    return a < b ? int64_t{b} - a : int64_t{a} - b;
+  }
+
+  int64_t destinationLength_;
+  int64_t sourceLength_;
+  int64_t destinationLow_;
+  int64_t sourceLow_;
+  bool mirrored_;
+  int64_t first_ = 0;
+  int64_t last_ = 0;
+};
+
+// Copies `count` pixels, pixel i from in + offsets[i]. All but the last pixel move as one 4-byte word whose
+// fourth byte the next pixel overwrites; reading one byte beyond a source pixel is safe (kTailSlack).
+void GatherRow(uint8_t* out, const uint8_t* in, const int32_t* offsets, int32_t count) {
+  for (int32_t i = 0; i + 1 < count; ++i) {
+    uint32_t word;
+    std::memcpy(&word, in + offsets[i], 4);
+    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * kBpp, &word, 4);
+  }
+  std::memcpy(out + static_cast<std::ptrdiff_t>(count - 1) * kBpp, in + offsets[count - 1], kBpp);
+}
+
+// Rows whose columns map one to one: one memcpy per row.
+void CopyShiftedRows(TBitmap& target, const TBitmap& source, const TAxisMap& columns, const TAxisMap& rows) {
+  const std::size_t bytes = static_cast<std::size_t>(columns.Count()) * kBpp;
+  const int32_t x = columns.First();
+  const int32_t sourceX = columns.SourceOf(x);
+  for (int32_t y = rows.First(); y < rows.First() + rows.Count(); ++y) {
+    std::memcpy(target.Row(y) + x * kBpp, source.Row(rows.SourceOf(y)) + sourceX * kBpp, bytes);
+  }
+}
+
+// Rows whose columns are stretched or mirrored: each row is gathered through a column table once per source
+// row; a destination row that repeats the previous source row is copied from the row drawn before it.
+void CopyGatheredRows(TBitmap& target, const TBitmap& source, const TAxisMap& columns, const TAxisMap& rows) {
+  const int32_t x = columns.First();
+  const int32_t count = columns.Count();
+  std::vector<int32_t> offsets(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) offsets[static_cast<std::size_t>(i)] = columns.SourceOf(x + i) * kBpp;
+  const std::size_t bytes = static_cast<std::size_t>(count) * kBpp;
+  int32_t previousSourceY = -1;
+  for (int32_t y = rows.First(); y < rows.First() + rows.Count(); ++y) {
+    const int32_t sourceY = rows.SourceOf(y);
+    uint8_t* out = target.Row(y) + x * kBpp;
+    if (sourceY == previousSourceY) {
+      std::memcpy(out, target.Row(y - 1) + x * kBpp, bytes);
+    } else {
+      GatherRow(out, source.Row(sourceY), offsets.data(), count);
+    }
+    previousSourceY = sourceY;
+  }
+}
+
+// The overlapping unscaled copy: memmove per row, rows walked away from the direction of the move.
+void MoveShiftedRows(TBitmap& bitmap, const TAxisMap& columns, const TAxisMap& rows) {
+  const std::size_t bytes = static_cast<std::size_t>(columns.Count()) * kBpp;
+  const int32_t x = columns.First();
+  const int32_t sourceX = columns.SourceOf(x);
+  const int32_t first = rows.First();
+  const int32_t last = first + rows.Count() - 1;
+  const bool downward = rows.SourceOf(first) < first;
+  for (int32_t n = 0; n < rows.Count(); ++n) {
+    const int32_t y = downward ? last - n : first + n;
+    std::memmove(bitmap.Row(y) + x * kBpp, bitmap.Row(rows.SourceOf(y)) + sourceX * kBpp, bytes);
+  }
+}
+
+TRect Normalized(const TRect& rect) {
+  return {std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
+          std::max(rect.Top, rect.Bottom)};
+}
+
+}  // namespace
+
+void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from) {
+  StretchCopy(target, to, source, from, target.Bounds());
+}
+
+void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from, const TRect& clip) {
+  if (&target == &source) {
+    // A copy within one bitmap must read the content as it was before the copy.
+    const TRect area = clip.Intersected(target.Bounds());
+    if (area == target.Bounds()) {
+      StretchCopyWithin(target, to, from);
+    } else {
+      const TBitmap unchanged = source;
+      StretchCopy(target, to, unchanged, from, clip);
+    }
+    return;
+  }
+  const TRect area = clip.Intersected(target.Bounds());
+  if (area.IsEmpty() || source.IsEmpty()) return;
+  const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, area.Left, area.Right, source.Width());
+  if (columns.IsEmpty()) return;
+  const TAxisMap rows(to.Top, to.Bottom, from.Top, from.Bottom, area.Top, area.Bottom, source.Height());
+  if (rows.IsEmpty()) return;
+  if (columns.IsShift()) {
+    CopyShiftedRows(target, source, columns, rows);
+  } else {
+    CopyGatheredRows(target, source, columns, rows);
+  }
+}
+
+void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source) {
+  DrawBitmap(target, at, source, target.Bounds());
+}
+
+void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const TRect& clip) {
+  StretchCopy(target, TRect::FromSize(at.X, at.Y, source.Width(), source.Height()), source, source.Bounds(), clip);
+}
+
+void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
+  if (bitmap.IsEmpty()) return;
+  const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, 0, bitmap.Width(), bitmap.Width());
+  const TAxisMap rows(to.Top, to.Bottom, from.Top, from.Bottom, 0, bitmap.Height(), bitmap.Height());
+  if (columns.IsEmpty() || rows.IsEmpty()) return;
+  if (columns.IsShift() && rows.IsShift()) {
+    MoveShiftedRows(bitmap, columns, rows);
+    return;
+  }
+  // A scaled or mirrored copy reads pixels in an order that overlapping areas would spoil: take the source
+  // area out first.
+  const TRect kept = Normalized(from).Intersected(bitmap.Bounds());
+  if (kept.IsEmpty()) return;
+  TBitmap part(kept.Width(), kept.Height());
+  StretchCopy(part, part.Bounds(), bitmap, kept);
+  StretchCopy(bitmap, to, part, from.Translated(-kept.Left, -kept.Top));
+}
+
+void FillRect(TBitmap& target, const TRect& rect, TColorRef colour) { FillRect(target, rect, colour, target.Bounds()); }
+
+void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect& clip) {
+  const TRect area = rect.Intersected(clip).Intersected(target.Bounds());
+  if (area.IsEmpty()) return;
+  uint8_t* first = target.Row(area.Top) + area.Left * kBpp;
+  for (int32_t i = 0; i < area.Width(); ++i) {
+    first[i * kBpp] = BlueOf(colour);
+    first[i * kBpp + 1] = GreenOf(colour);
+    first[i * kBpp + 2] = RedOf(colour);
+  }
+  const std::size_t bytes = static_cast<std::size_t>(area.Width()) * kBpp;
+  for (int32_t y = area.Top + 1; y < area.Bottom; ++y) std::memcpy(target.Row(y) + area.Left * kBpp, first, bytes);
+}
+
+}  // namespace imagesaver::platform
