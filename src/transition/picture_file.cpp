@@ -15,6 +15,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "transition/bitmap_image.h"
 
 namespace imagesaver::transition {
 namespace {
@@ -42,16 +43,18 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// The smallest scale M/8 whose output still covers the wanted size.
-void ChooseJpegScale(jpeg_decompress_struct& info, const std::optional<TSize>& minimumSize) {
+// The smallest scale M/8 whose output still covers the size the picture will be shrunk to.
+void ChooseJpegScale(jpeg_decompress_struct& info, const std::optional<TSize>& shrinkInto) {
   info.scale_num = 8;
   info.scale_denom = 8;
-  if (!minimumSize) return;
+  const TSize own{static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
+  if (!shrinkInto || (own.Width <= shrinkInto->Width && own.Height <= shrinkInto->Height)) return;
+  const TSize needed = FitSize(own, *shrinkInto);
   for (unsigned int m = 1; m < 8; ++m) {
     info.scale_num = m;
     jpeg_calc_output_dimensions(&info);
-    if (static_cast<int64_t>(info.output_width) >= minimumSize->Width &&
-        static_cast<int64_t>(info.output_height) >= minimumSize->Height) {
+    if (static_cast<int32_t>(info.output_width) >= needed.Width &&
+        static_cast<int32_t>(info.output_height) >= needed.Height) {
       return;
     }
   }
@@ -72,8 +75,8 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width, bool inve
 }
 
 // Only plain data lives in this frame, so that a jump back from libjpeg skips no destructor.
-TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& minimumSize, TBitmap* out,
-                             std::vector<uint8_t>* cmykRow) {
+TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& shrinkInto, TBitmap* out,
+                             TSize* sourceSize, std::vector<uint8_t>* cmykRow) {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -92,7 +95,8 @@ TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& minimu
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  ChooseJpegScale(info, minimumSize);
+  *sourceSize = {static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
+  ChooseJpegScale(info, shrinkInto);
   jpeg_start_decompress(&info);
   out->SetSize(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
   if (cmyk) cmykRow->resize(static_cast<std::size_t>(info.output_width) * 4);
@@ -159,12 +163,6 @@ void PutGifRow(TBitmap& canvas, int32_t y, int32_t left, const std::vector<GifBy
 
 // ---- Qt's image reader ----
 
-void CopyBgr888(const QImage& image, TBitmap& out) {
-  out.SetSize(image.width(), image.height());
-  const auto rowBytes = static_cast<std::size_t>(image.width()) * 3;
-  for (int32_t y = 0; y < out.Height(); ++y) std::memcpy(out.Row(y), image.constScanLine(y), rowBytes);
-}
-
 QColor ToQColor(TColorRef colour) {
   return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
 }
@@ -182,7 +180,15 @@ std::string UpperExtension(std::string_view fileName) {
   return dot == std::string::npos ? std::string() : platform::ToUpperAscii(std::string_view(name).substr(dot));
 }
 
-TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> minimumSize) {
+TSize FitSize(TSize picture, TSize box) {
+  if (picture.Width <= 0 || picture.Height <= 0 || box.Width <= 0 || box.Height <= 0) return {};
+  const double ratioX = static_cast<double>(picture.Width) / box.Width;
+  const double ratioY = static_cast<double>(picture.Height) / box.Height;
+  if (ratioX > ratioY) return {box.Width, static_cast<int32_t>(picture.Height / ratioX)};
+  return {static_cast<int32_t>(picture.Width / ratioY), box.Height};
+}
+
+TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> shrinkInto) {
   TDecodedPicture result;
   FilePtr file(std::fopen(platform::NativePath(path).c_str(), "rb"));
   if (!file) {
@@ -190,7 +196,7 @@ TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> minimum
     return result;
   }
   std::vector<uint8_t> cmykRow;
-  result.Error = DecodeJpegFile(file.get(), minimumSize, &result.Bitmap, &cmykRow);
+  result.Error = DecodeJpegFile(file.get(), shrinkInto, &result.Bitmap, &result.SourceSize, &cmykRow);
   if (!result.Ok()) result.Bitmap = TBitmap();
   return result;
 }
@@ -218,6 +224,7 @@ TDecodedPicture DecodeGif(const std::string& path, TColorRef background) {
   }
   TBitmap& canvas = result.Bitmap;
   canvas.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  result.SourceSize = canvas.Size();
   for (int32_t y = 0; y < canvas.Height(); ++y) {
     uint8_t* row = canvas.Row(y);
     for (int32_t x = 0; x < canvas.Width(); ++x) {
@@ -277,7 +284,8 @@ TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view 
     painter.end();
     image = std::move(opaque);
   }
-  CopyBgr888(image.convertToFormat(QImage::Format_BGR888), result.Bitmap);
+  result.Bitmap = BitmapFromImage(image);
+  result.SourceSize = result.Bitmap.Size();
   return result;
 }
 

@@ -21,6 +21,7 @@ enum class TPictureError { None, Unreadable, Corrupt, TooLarge, UnknownFormat };
 
 struct TDecodedPicture {
   platform::TBitmap Bitmap;
+  platform::TSize SourceSize;  // the picture's own size; larger than Bitmap's when decoded reduced
   TPictureError Error = TPictureError::None;
   bool Ok() const { return Error == TPictureError::None; }
 };
@@ -28,9 +29,13 @@ struct TDecodedPicture {
 // The extension from its last "." on, in upper case (".JPG"); empty without one.
 std::string UpperExtension(std::string_view fileName);
 
-// Decodes a JPEG file. With minimumSize, the picture is decoded at the smallest reduced scale (1/2, 1/4
-// or 1/8) that still gives at least that size, since it will be shrunk to it anyway.
-TDecodedPicture DecodeJpeg(const std::string& path, std::optional<platform::TSize> minimumSize = std::nullopt);
+// The size a picture of `picture` size takes when scaled to fit inside `box`, keeping its shape: the
+// side with the larger ratio touches the box, the other is truncated. Empty sizes give {0, 0}.
+platform::TSize FitSize(platform::TSize picture, platform::TSize box);
+
+// Decodes a JPEG file. With shrinkInto, a picture larger than that box is decoded at the smallest scale
+// M/8 that still covers the size it will be shrunk to (FitSize), since it is shrunk anyway.
+TDecodedPicture DecodeJpeg(const std::string& path, std::optional<platform::TSize> shrinkInto = std::nullopt);
 
 // Decodes the first image of a GIF file onto its logical screen; transparent and uncovered pixels take
 // the background colour.

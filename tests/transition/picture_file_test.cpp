@@ -38,14 +38,17 @@ TEST(PictureFileTest, DecodesJpegAtFullOrReducedScale) {
     std::optional<TSize> minimum;
     TSize expected;
   };
+  // The box the picture will be shrunk into; 800 x 600 in a 150 x 150 box becomes 150 x 112.
   const Case cases[] = {
-      {std::nullopt, {800, 600}},  {TSize{150, 100}, {200, 150}}, {TSize{100, 75}, {100, 75}},
-      {TSize{101, 75}, {200, 150}}, {TSize{700, 600}, {800, 600}}, {TSize{1600, 1200}, {800, 600}},
+      {std::nullopt, {800, 600}},   {TSize{150, 150}, {200, 150}},   {TSize{100, 75}, {100, 75}},
+      {TSize{101, 1000}, {200, 150}}, {TSize{700, 700}, {700, 525}}, {TSize{1600, 1200}, {800, 600}},
+      {TSize{800, 599}, {800, 600}},
   };
   for (const Case& c : cases) {
     const TDecodedPicture picture = DecodeJpeg(folder / "p.jpg", c.minimum);
     ASSERT_TRUE(picture.Ok());
     EXPECT_EQ(picture.Bitmap.Size(), c.expected);
+    EXPECT_EQ(picture.SourceSize, (TSize{800, 600}));
     EXPECT_TRUE(Near(picture.Bitmap.Pixel(2, 2), MakeColor(200, 40, 40)));
     EXPECT_TRUE(Near(picture.Bitmap.Pixel(c.expected.Width - 3, 2), MakeColor(30, 60, 220)));
   }
@@ -130,6 +133,13 @@ TEST(PictureFileTest, TruncatedJpegShowsWhatArrived) {
   ASSERT_TRUE(picture.Ok());
   EXPECT_EQ(picture.Bitmap.Size(), (TSize{512, 512}));
   EXPECT_TRUE(Near(picture.Bitmap.Pixel(2, 2), MakeColor(200, 40, 40)));
+}
+
+TEST(PictureFileTest, FitSizeKeepsTheShapeInsideTheBox) {
+  EXPECT_EQ(FitSize({1600, 1000}, {1280, 1024}), (TSize{1280, 800}));
+  EXPECT_EQ(FitSize({1000, 900}, {1600, 600}), (TSize{666, 600}));
+  EXPECT_EQ(FitSize({100, 50}, {400, 400}), (TSize{400, 200}));
+  EXPECT_EQ(FitSize({0, 50}, {400, 400}), (TSize{0, 0}));
 }
 
 TEST(PictureFileTest, UpperExtension) {

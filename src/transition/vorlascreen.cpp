@@ -1,0 +1,488 @@
+// The transition control: properties, the transition's life (prepare, frames, complete, stop), the frame
+// loops, and painting through the paint buffer.
+#include "transition/vorlascreen.h"
+
+#include <QCoreApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+
+#include "platform/blit.h"
+#include "platform/tick_count.h"
+#include "platform/tick_count.h"
+#include "transition/animate_thread.h"
+#include "transition/bitmap_image.h"
+#include "transition/effect_extents.h"
+
+namespace imagesaver::transition {
+namespace {
+
+using platform::TBitmap;
+using platform::TRect;
+
+QColor ToQColor(platform::TColorRef colour) {
+  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+}
+
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+QThread::Priority ToQtPriority(TThreadPriority priority) {
+  switch (priority) {
+    case TThreadPriority::tpIdle:
+      return QThread::IdlePriority;
+    case TThreadPriority::tpLowest:
+      return QThread::LowestPriority;
+    case TThreadPriority::tpLower:
+      return QThread::LowPriority;
+    case TThreadPriority::tpNormal:
+      return QThread::NormalPriority;
+    case TThreadPriority::tpHigher:
+      return QThread::HighPriority;
+    case TThreadPriority::tpHighest:
+      return QThread::HighestPriority;
+    case TThreadPriority::tpTimeCritical:
+      return QThread::TimeCriticalPriority;
+  }
+  return QThread::NormalPriority;
+}
+
+// Resizes keeping the old content in the top-left corner, as a bitmap's canvas does.
+void ResizeKeeping(TBitmap& bitmap, platform::TSize size) {
+  if (bitmap.Size() == size) return;
+  TBitmap resized(size.Width, size.Height);
+  platform::DrawBitmap(resized, {0, 0}, bitmap);
+  bitmap = std::move(resized);
+}
+
+// The graphic drawn again and again from the rectangle's top-left corner: one tile more than fits whole in
+// each direction; the painter's clip cuts off the surplus.
+void TileDraw(QPainter& canvas, const TRect& rect, const QImage& graphic) {
+  if (graphic.isNull() || graphic.width() == 0 || graphic.height() == 0) return;
+  const int rows = rect.Height() / graphic.height();
+  const int columns = rect.Width() / graphic.width();
+  for (int i = 0; i <= rows; ++i) {
+    for (int j = 0; j <= columns; ++j) {
+      canvas.drawImage(QPoint(rect.Left + graphic.width() * j, rect.Top + graphic.height() * i), graphic);
+    }
+  }
+}
+
+}  // namespace
+
+TRect ProportionalRect(const TRect& S, const TRect& T) {
+  const int32_t tw = T.Width(), th = T.Height(), sw = S.Width(), sh = S.Height();
+  int32_t w = 0, h = 0;
+  if (static_cast<double>(th) / sh > static_cast<double>(tw) / sw) {
+    w = tw;
+    h = MulDiv(sh, tw, sw);
+  } else {
+    w = MulDiv(sw, th, sh);
+    h = th;
+  }
+  return TRect{0, 0, w, h}.Translated(T.Left + (tw - w) / 2, T.Top + (th - h) / 2);
+}
+
+// ---- Creation and destruction ----
+
+TCustomVorlascreen::TCustomVorlascreen(QWidget* owner) : QWidget(owner) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the control paints every pixel itself
+  resize(100, 100);
+  picture_.OnChange = [this] { PictureChanged(this); };
+  bgPicture_.OnChange = [this] { BgPictureChanged(); };
+}
+
+TCustomVorlascreen::~TCustomVorlascreen() {
+  destroying_ = true;
+  *alive_ = false;
+  if (thread_) {
+    thread_->requestInterruption();
+    WaitForThread();
+  }
+}
+
+// ---- Property setters: each acts only on a real change ----
+
+void TCustomVorlascreen::SetAutoSize(bool value) {
+  if (autoSize_ == value) return;
+  autoSize_ = value;
+  if (value) AdjustClientSize();
+}
+
+void TCustomVorlascreen::SetBgMode(TBackgroundMode value) {
+  if (bgMode_ == value) return;
+  bgMode_ = value;
+  if (bgPicture_.HasGraphic() && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::SetCenter(bool value) {
+  if (center_ == value) return;
+  center_ = value;
+  if (picture_.HasGraphic()) CalcPictureRect();
+  if (!screen_.IsEmpty() && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::SetStretch(bool value) {
+  if (stretch_ == value) return;
+  stretch_ = value;
+  if (!screen_.IsEmpty() && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::SetStretchFine(bool value) {
+  if (stretchFine_ == value) return;
+  stretchFine_ = value;
+  if (!screen_.IsEmpty() && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::SetStep(int value) {
+  step_ = static_cast<uint16_t>(std::clamp(value, 1, 100));
+}
+
+void TCustomVorlascreen::SetColor(platform::TColorRef value) {
+  if (color_ == value) return;
+  color_ = value;
+  InvalidateControl();
+}
+
+void TCustomVorlascreen::SetTransparentPaint(bool value) {
+  if (transparentPaint_ == value) return;
+  transparentPaint_ = value;
+  // Where the control leaves pixels out, what lies behind it must have been painted.
+  setAttribute(Qt::WA_OpaquePaintEvent, !value);
+  InvalidateControl();
+}
+
+void TCustomVorlascreen::SetAlign(TAlign value) {
+  if (align_ == value) return;
+  align_ = value;
+  if (!parentWidget()) return;
+  if (value == TAlign::alClient) {
+    parentWidget()->installEventFilter(this);
+    setGeometry(parentWidget()->rect());
+  } else {
+    parentWidget()->removeEventFilter(this);
+  }
+}
+
+bool TCustomVorlascreen::eventFilter(QObject* watched, QEvent* event) {
+  if (align_ == TAlign::alClient && watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TCustomVorlascreen::SetManual(bool value) {
+  if (manual_ == value) return;
+  if (!busy_) {
+    manual_ = value;
+    progress_ = reverse_ ? 100 : 0;
+    return;
+  }
+  if (value) {
+    manual_ = true;  // the running loop ends after its current step; the transition stays paused
+    return;
+  }
+  // A thread still winding down from the pause ends first, with the transition still paused.
+  if (thread_) WaitForThread();
+  manual_ = false;
+  RunFrameLoop();
+}
+
+// ---- The transition ----
+
+void TCustomVorlascreen::Execute() {
+  if (busy_ || !picture_.HasGraphic()) return;
+  busy_ = true;
+  try {
+    PrepareTransition();
+    if (!manual_) RunFrameLoop();
+  } catch (...) {
+    snapshot_.reset();
+    newPicture_.reset();
+    busy_ = false;
+    throw;
+  }
+}
+
+void TCustomVorlascreen::PrepareTransition() {
+  ResizeKeeping(screen_, picture_.Bitmap().Size());
+  CalcPictureRect();
+
+  // The snapshot: what the control last painted where the new picture will appear, at the new size.
+  snapshot_.emplace(screen_.Width(), screen_.Height());
+  platform::FillRect(*snapshot_, snapshot_->Bounds(), color_);
+  const TRect area =
+      !stretch_ ? pictureRect_ : (stretchFine_ ? ProportionalRect(pictureRect_, ClientRect()) : ClientRect());
+  if (!paintBuffer_.isNull() && !area.IsEmpty()) {
+    // Only the part of the area that the buffer holds is taken; the copy keeps the whole area's scale.
+    const QRect shown = ToQRect(area).intersected(paintBuffer_.rect());
+    if (!shown.isEmpty()) {
+      const TBitmap painted = BitmapFromImage(paintBuffer_.copy(shown));
+      platform::StretchCopy(*snapshot_, snapshot_->Bounds(), painted,
+                            area.Translated(-shown.left(), -shown.top()));
+    }
+  }
+  newPicture_ = picture_.Bitmap();
+  SetProgress(reverse_ ? 100 : 0);
+}
+
+void TCustomVorlascreen::SetProgress(int value) {
+  const auto v = static_cast<uint8_t>(std::clamp(value, 0, 100));
+  if (!busy_ || v == progress_) return;
+  if (v < progress_ && !painting_) InvalidateArea({0, 0, screen_.Width(), screen_.Height()});
+  progress_ = v;
+  DrawFrame();
+  if (OnProgress && !destroying_) OnProgress(this);
+}
+
+void TCustomVorlascreen::DrawFrame() {
+  if (!snapshot_ || !newPicture_) return;
+  platform::DrawBitmap(screen_, {0, 0}, *snapshot_);
+  if (OnBeforeNewFrame) OnBeforeNewFrame(this, *newPicture_, screen_);
+  const TRect R{0, 0, newPicture_->Width(), newPicture_->Height()};
+  const TEffect* effect = FindEffect(style_);
+  if (progress_ == 100) {
+    platform::DrawBitmap(screen_, {0, 0}, *newPicture_);
+  } else if (progress_ == 0) {
+    // the old content stays
+  } else if (effect && effect->Proc) {
+    effect->Proc(screen_, *newPicture_, R, step_, progress_);
+  } else if (OnCustomDraw) {
+    OnCustomDraw(this, *newPicture_, screen_);
+  } else {
+    // No effect (Style 0, or an effect that is not available): the whole picture at once, which ends the
+    // transition after this frame.
+    platform::DrawBitmap(screen_, {0, 0}, *newPicture_);
+    progress_ = 100;
+  }
+  InvalidateArea(R);
+  if (OnAfterNewFrame) OnAfterNewFrame(this, *newPicture_, screen_);
+  if (!painting_) RepaintPending();
+}
+
+int TCustomVorlascreen::NextStepValue() const {
+  if (reverse_) return progress_ < step_ ? 0 : progress_ - step_;
+  return progress_ + step_;
+}
+
+bool TCustomVorlascreen::AtEnd() const {
+  return reverse_ ? progress_ == 0 : progress_ == 100;
+}
+
+void TCustomVorlascreen::DoStep() {
+  SetProgress(NextStepValue());
+}
+
+void TCustomVorlascreen::RunFrameLoop() {
+  if (!threaded_) {
+    RunInPlaceLoop();
+    return;
+  }
+  auto* thread = new TAnimateThread(this);
+  thread_ = thread;
+  connect(thread, &QThread::finished, this, [this, thread] {
+    // A notification from a thread that has already been replaced concerns no running transition.
+    if (thread_ == thread) CompleteTransition();
+  });
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start(ToQtPriority(threadPriority_));
+}
+
+void TCustomVorlascreen::RunInPlaceLoop() {
+  const std::shared_ptr<bool> alive = alive_;
+  do {
+    const uint32_t t0 = platform::TickCount();
+    SetProgress(NextStepValue());
+    while (!AtEnd()) {
+      QCoreApplication::processEvents();
+      // The events may have destroyed the control.
+      if (!*alive) return;
+      if (platform::TickCount() - t0 > delay_ || !busy_ || manual_ || stopping_) break;
+      QThread::msleep(1);
+    }
+  } while (!AtEnd() && busy_ && !manual_ && !stopping_);
+  if (AtEnd() && busy_) CompleteTransition();
+}
+
+void TCustomVorlascreen::CompleteTransition() {
+  thread_ = nullptr;
+  if (!stopping_ && manual_) return;  // paused: Busy and the bitmaps stay for setting Progress by hand
+  busy_ = false;
+  snapshot_.reset();
+  newPicture_.reset();
+  if (OnComplete && !destroying_ && !stopping_) OnComplete(this);
+}
+
+void TCustomVorlascreen::Stop() {
+  if (!busy_ || stopping_) return;
+  stopping_ = true;
+  if (thread_) {
+    thread_->requestInterruption();
+    WaitForThread();
+  } else {
+    CompleteTransition();
+  }
+  stopping_ = false;
+}
+
+// Waits for the animation thread to end while serving its calls to this thread (its pending step and its
+// end notification): a plain blocking wait would deadlock with a thread waiting for its step.
+void TCustomVorlascreen::WaitForThread() {
+  const QPointer<TAnimateThread> thread = thread_;
+  while (thread && !thread->wait(QDeadlineTimer(5))) {
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  }
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  if (thread_ == thread) thread_ = nullptr;
+}
+
+void TCustomVorlascreen::Clear() {
+  if (busy_ || screen_.IsEmpty()) return;
+  screen_ = TBitmap();
+  InvalidateControl();
+}
+
+// ---- Geometry and invalidation ----
+
+void TCustomVorlascreen::CalcPictureRect() {
+  if (screen_.IsEmpty()) return;
+  pictureRect_ = {0, 0, screen_.Width(), screen_.Height()};
+  if (center_)
+    pictureRect_ =
+        pictureRect_.Translated((width() - screen_.Width()) / 2, (height() - screen_.Height()) / 2);
+}
+
+TRect TCustomVorlascreen::StretchTarget() const {
+  return stretchFine_ ? ProportionalRect(pictureRect_, ClientRect()) : ClientRect();
+}
+
+void TCustomVorlascreen::InvalidateArea(TRect A) {
+  if (stretch_) {
+    const TRect T = StretchTarget();
+    const int32_t pw = pictureRect_.Width(), ph = pictureRect_.Height();
+    A = {T.Left + MulDiv(A.Left, T.Width(), pw), T.Top + MulDiv(A.Top, T.Height(), ph),
+         T.Left + MulDiv(A.Right, T.Width(), pw), T.Top + MulDiv(A.Bottom, T.Height(), ph)};
+  } else {
+    if (center_) A = A.Translated(pictureRect_.Left, pictureRect_.Top);
+    A = {std::clamp(A.Left, pictureRect_.Left, pictureRect_.Right),
+         std::clamp(A.Top, pictureRect_.Top, pictureRect_.Bottom),
+         std::clamp(A.Right, pictureRect_.Left, pictureRect_.Right),
+         std::clamp(A.Bottom, pictureRect_.Top, pictureRect_.Bottom)};
+  }
+  if (destroying_ || A.IsEmpty()) return;
+  pending_ += ToQRect(A);
+  update(ToQRect(A));
+}
+
+void TCustomVorlascreen::InvalidateControl() {
+  if (destroying_) return;
+  update();
+}
+
+void TCustomVorlascreen::RepaintPending() {
+  if (destroying_ || pending_.isEmpty()) return;
+  const QRegion region = pending_;
+  pending_ = QRegion();
+  if (isVisible()) repaint(region);
+}
+
+// ---- Painting ----
+
+void TCustomVorlascreen::paintEvent(QPaintEvent* event) {
+  if (painting_ || QThread::currentThread() != thread()) return;
+  painting_ = true;
+  try {
+    Paint(event->rect());
+  } catch (...) {
+    // absorbed: a failed paint leaves the old content on the screen
+  }
+  painting_ = false;
+}
+
+void TCustomVorlascreen::Paint(const QRect& area) {
+  QRect compose = area;
+  if (paintBuffer_.size() != size()) {
+    paintBuffer_ = QImage(size(), QImage::Format_RGB32);
+    compose = rect();
+  }
+  {
+    QPainter buffer(&paintBuffer_);
+    buffer.setClipRect(compose);
+    buffer.fillRect(rect(), ToQColor(color_));
+    if (bgPicture_.HasGraphic()) {
+      const QImage background = ImageView(bgPicture_.Bitmap());
+      switch (bgMode_) {
+        case TBackgroundMode::bmTiled:
+          TileDraw(buffer, ClientRect(), background);
+          break;
+        case TBackgroundMode::bmStretched:
+          buffer.drawImage(rect(), background);
+          break;
+        case TBackgroundMode::bmCentered:
+          buffer.drawImage(QPoint((width() - background.width()) / 2, (height() - background.height()) / 2),
+                           background);
+          break;
+        case TBackgroundMode::bmNone:
+          break;
+      }
+    }
+    if (!screen_.IsEmpty()) {
+      const QImage shown = ImageView(screen_);
+      if (!stretch_) {
+        buffer.drawImage(QPoint(pictureRect_.Left, pictureRect_.Top), shown);
+      } else {
+        buffer.drawImage(ToQRect(StretchTarget()), shown);
+      }
+    }
+  }
+  QPainter canvas(this);
+  if (transparentPaint_) {
+    // Pixels of the transparent colour are left out, so that what lies behind the control shows there.
+    QImage masked = paintBuffer_.copy(compose).convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = ToQColor(TransparentColor).rgb();
+    for (int y = 0; y < masked.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+      for (int x = 0; x < masked.width(); ++x) {
+        if ((row[x] | 0xFF000000u) == transparent) row[x] = 0;
+      }
+    }
+    canvas.drawImage(compose.topLeft(), masked);
+  } else {
+    canvas.drawImage(compose.topLeft(), paintBuffer_, compose);
+  }
+}
+
+void TCustomVorlascreen::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (picture_.HasGraphic()) CalcPictureRect();
+  if (!screen_.IsEmpty() && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TCustomVorlascreen::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+// ---- Change handlers ----
+
+void TCustomVorlascreen::PictureChanged(TCustomVorlascreen*) {
+  if (destroying_) return;
+  if (picture_.HasGraphic() && autoSize_) AdjustClientSize();
+  if (OnChange) OnChange(this);
+}
+
+void TCustomVorlascreen::BgPictureChanged() {
+  if (bgMode_ != TBackgroundMode::bmNone && !painting_) InvalidateControl();
+}
+
+void TCustomVorlascreen::AdjustClientSize() {
+  if (picture_.HasGraphic() && align_ == TAlign::alNone) resize(picture_.Width(), picture_.Height());
+}
+
+}  // namespace imagesaver::transition

@@ -1,0 +1,225 @@
+// The transition control: a widget that shows one picture over a background and replaces it by the next
+// through an animated transition, frame by frame, on its animation thread or in place. It also loads and
+// prepares picture files for showing.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "transition/animate_thread.h"
+#include "transition/effect_catalogue.h"
+#include "transition/picture.h"
+
+namespace imagesaver::transition {
+
+class TCustomVorlascreen;
+
+enum class TBackgroundMode { bmNone, bmTiled, bmStretched, bmCentered };
+enum class TAlign { alNone, alClient };
+enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+using TNotifyEvent = std::function<void(TCustomVorlascreen* Sender)>;
+using TCustomDrawEvent =
+    std::function<void(TCustomVorlascreen* Sender, platform::TBitmap& Picture, platform::TBitmap& Screen)>;
+
+// The largest rectangle of S's shape that fits inside T, centred in T.
+platform::TRect ProportionalRect(const platform::TRect& S, const platform::TRect& T);
+
+class TCustomVorlascreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCustomVorlascreen(QWidget* owner = nullptr);
+  ~TCustomVorlascreen() override;
+
+  // ---- Properties ----
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool value);
+  TBackgroundMode BgMode() const { return bgMode_; }
+  void SetBgMode(TBackgroundMode value);
+  TPicture& BgPicture() { return bgPicture_; }
+  bool Center() const { return center_; }
+  void SetCenter(bool value);
+  uint16_t Delay() const { return delay_; }
+  void SetDelay(uint16_t value) { delay_ = value; }
+  bool Manual() const { return manual_; }
+  void SetManual(bool value);
+  TPicture& Picture() { return picture_; }
+  bool Reverse() const { return reverse_; }
+  void SetReverse(bool value) { reverse_ = value; }
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool value);
+  bool StretchFine() const { return stretchFine_; }
+  void SetStretchFine(bool value);
+  uint16_t Step() const { return step_; }
+  void SetStep(int value);
+  TShowStyle Style() const { return style_; }
+  void SetStyle(TShowStyle value) { style_ = value; }
+  bool Threaded() const { return threaded_; }
+  void SetThreaded(bool value) { threaded_ = value; }
+  TThreadPriority ThreadPriority() const { return threadPriority_; }
+  void SetThreadPriority(TThreadPriority value) { threadPriority_ = value; }
+  platform::TColorRef Color() const { return color_; }
+  void SetColor(platform::TColorRef value);
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign value);
+
+  uint8_t Progress() const { return progress_; }
+  void SetProgress(int value);
+  bool Busy() const { return busy_; }
+  // Paints with TransparentColor left out, so that what lies behind the control shows there.
+  bool TransparentPaint() const { return transparentPaint_; }
+  void SetTransparentPaint(bool value);
+  platform::TColorRef TransparentColor = 0;
+
+  // ---- Events ----
+  TCustomDrawEvent OnBeforeNewFrame;
+  TCustomDrawEvent OnAfterNewFrame;
+  TCustomDrawEvent OnCustomDraw;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnComplete;
+  TNotifyEvent OnProgress;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  // ---- Operations ----
+  // Starts a transition from what the control shows now to Picture. Returns at once in threaded and in
+  // manual mode; otherwise when the transition has ended or been interrupted.
+  void Execute();
+  // Ends a running or paused transition at once, without OnComplete.
+  void Stop();
+  // Empties the screen bitmap when no transition runs, so that only the background shows.
+  void Clear();
+
+  // ---- Picture loading and preparation ----
+  bool AutoPrepare = true;
+  uint8_t FitMode = 0;
+  bool RandomPosition = false;
+  uint8_t PictureBgMode = 0;
+  std::optional<platform::TBitmap> PictureBackground;
+  std::string CaptionText;
+  QFont CaptionFont;
+  uint8_t CaptionPosition = 0;
+  int32_t CaptionX = 0;
+  int32_t CaptionY = 0;
+  bool PadToClient = false;
+  // The caption font's colour (a font object of the platform carries no colour of its own).
+  platform::TColorRef CaptionFontColor = 0;
+
+  // Loads and prepares a picture file; never fails (a picture that cannot be loaded leaves Picture as far
+  // as it got).
+  void LoadPicture(const std::string& FileName);
+  // Draws CaptionText onto a canvas of the control's size.
+  void DrawCaption(QPainter& Canvas);
+
+  // ---- Read access for the show and for tests ----
+  const platform::TBitmap& ScreenBitmap() const { return screen_; }
+  const platform::TRect& PictureRect() const { return pictureRect_; }
+  const platform::TRect& ContentRect() const { return contentRect_; }
+  const std::optional<platform::TBitmap>& LastPicture() const { return lastPicture_; }
+  // What the control last painted (the paint buffer).
+  const QImage& PaintBuffer() const { return paintBuffer_; }
+  bool Threading() const { return thread_ != nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  virtual void Paint(const QRect& area);
+  virtual void PictureChanged(TCustomVorlascreen* Sender);
+
+ private:
+  friend class TAnimateThread;
+
+  // One step of the animation: the next step value through SetProgress. Run on the user-interface thread.
+  Q_INVOKABLE void DoStep();
+  // The animation thread's end notification.
+  Q_INVOKABLE void CompleteTransition();
+
+  void PrepareTransition();
+  void DrawFrame();
+  void RunFrameLoop();
+  void RunInPlaceLoop();
+  int NextStepValue() const;
+  bool AtEnd() const;
+  void WaitForThread();
+
+  void CalcPictureRect();
+  void InvalidateArea(platform::TRect A);
+  void InvalidateControl();
+  void RepaintPending();
+  void BgPictureChanged();
+  void AdjustClientSize();
+  platform::TRect ClientRect() const { return {0, 0, width(), height()}; }
+  platform::TRect StretchTarget() const;
+
+  // Preparation steps of LoadPicture.
+  void FitPicture();
+  void PlacePicture();
+  void DrawCaptionOnPicture();
+  void PadToLastPicture();
+
+  bool autoSize_ = true;
+  TBackgroundMode bgMode_ = TBackgroundMode::bmTiled;
+  TPicture bgPicture_;
+  bool center_ = false;
+  std::atomic<uint16_t> delay_{30};
+  std::atomic<bool> manual_{false};
+  TPicture picture_;
+  std::atomic<bool> reverse_{false};
+  bool stretch_ = false;
+  bool stretchFine_ = false;
+  uint16_t step_ = 4;
+  TShowStyle style_ = 101;
+  bool threaded_ = true;
+  TThreadPriority threadPriority_ = TThreadPriority::tpNormal;
+  platform::TColorRef color_ = 0;
+  TAlign align_ = TAlign::alNone;
+  bool transparentPaint_ = false;
+
+  std::atomic<uint8_t> progress_{0};
+  bool busy_ = false;
+
+  platform::TBitmap screen_;
+  QImage paintBuffer_;
+  std::optional<platform::TBitmap> snapshot_;
+  std::optional<platform::TBitmap> newPicture_;
+  platform::TRect pictureRect_;
+  platform::TRect contentRect_;
+  std::optional<platform::TBitmap> lastPicture_;
+  QPointer<TAnimateThread> thread_;
+  bool painting_ = false;
+  std::atomic<bool> stopping_{false};
+  bool destroying_ = false;
+  QRegion pending_;
+  // Shared with the in-place loop, which must not touch the control once it is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class TVorlascreen : public TCustomVorlascreen {
+  Q_OBJECT
+
+ public:
+  using TCustomVorlascreen::TCustomVorlascreen;
+};
+
+// Loads FileName into Target by its extension, flattening transparent formats onto the control's Color.
+// With shrinkTo, a JPEG may be decoded at a reduced scale that still covers that size. False on failure,
+// except for a missing JPEG file, which leaves Target as it was.
+bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const std::string& FileName,
+                     std::optional<platform::TSize> shrinkTo = std::nullopt);
+
+}  // namespace imagesaver::transition
