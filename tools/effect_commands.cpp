@@ -33,8 +33,8 @@ struct TArguments {
   std::vector<std::string> Positionals;
 };
 
-std::optional<TArguments> SplitArguments(const std::vector<std::string>& words, const std::set<std::string>& known,
-                                         std::string& error) {
+std::optional<TArguments> SplitArguments(const std::vector<std::string>& words,
+                                         const std::set<std::string>& known, std::string& error) {
   TArguments result;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -65,7 +65,8 @@ std::optional<int> ParseNumber(const std::string& text, int low, int high) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [next, problem] = std::from_chars(text.data(), end, value);
-  if (text.empty() || problem != std::errc() || next != end || value < low || value > high) return std::nullopt;
+  if (text.empty() || problem != std::errc() || next != end || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 
@@ -81,8 +82,8 @@ bool NumberOption(const TArguments& arguments, const std::string& name, int low,
   }
   const std::optional<int> parsed = ParseNumber(found->second, low, high);
   if (!parsed) {
-    error = "--" + name + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-            ", not '" + found->second + "'";
+    error = "--" + name + " must be a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high) + ", not '" + found->second + "'";
     return false;
   }
   value = *parsed;
@@ -130,7 +131,8 @@ struct TSheetLayout {
   static constexpr int kColumnsWanted = 6;
 
   TSheetLayout(const TBitmap& picture, int progressCount, int effectCount) {
-    const double scale = std::min({1.0, double(kMaxTileSide) / picture.Width(), double(kMaxTileSide) / picture.Height()});
+    const double scale =
+        std::min({1.0, double(kMaxTileSide) / picture.Width(), double(kMaxTileSide) / picture.Height()});
     TileWidth = std::max(1, int(picture.Width() * scale + 0.5));
     TileHeight = std::max(1, int(picture.Height() * scale + 0.5));
     EffectsPerRow = std::max(1, kColumnsWanted / progressCount);
@@ -166,8 +168,8 @@ void DrawTileLabel(QPainter& painter, const QRect& area, const QString& title, c
   painter.drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
                    metrics.elidedText(title, Qt::ElideRight, area.width()));
   painter.setPen(QColor(160, 160, 160));
-  painter.drawText(QRect(area.left(), area.top() + line, area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                   progress);
+  painter.drawText(QRect(area.left(), area.top() + line, area.width(), line),
+                   Qt::AlignLeft | Qt::AlignVCenter, progress);
 }
 
 }  // namespace
@@ -195,8 +197,8 @@ int RunRender(const std::vector<std::string>& words) {
     return Fail(error + " (" + usage + ")");
   }
   if (!transition::IsEffectAvailable(effect)) {
-    return Fail("effect " + std::to_string(effect) + " (" + std::string(transition::FindEffect(effect)->Name) +
-                ") is not available");
+    return Fail("effect " + std::to_string(effect) + " (" +
+                std::string(transition::FindEffect(effect)->Name) + ") is not available");
   }
   int exitCode = 0;
   const std::optional<TBitmap> oldPicture = ReadInput(arguments->Positionals[0], exitCode);
@@ -204,8 +206,10 @@ int RunRender(const std::vector<std::string>& words) {
   const std::optional<TBitmap> newPicture = ReadInput(arguments->Positionals[1], exitCode);
   if (!newPicture) return exitCode;
   TBitmap screen;
-  transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effect, static_cast<uint16_t>(step), progress);
-  if (!WriteFrame(screen, arguments->Positionals[2])) return Fail("cannot write '" + arguments->Positionals[2] + "'");
+  transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effect, static_cast<uint16_t>(step),
+                              progress);
+  if (!WriteFrame(screen, arguments->Positionals[2]))
+    return Fail("cannot write '" + arguments->Positionals[2] + "'");
   return 0;
 }
 
@@ -234,7 +238,8 @@ int RunGallery(const std::vector<std::string>& words) {
     if (transition::IsEffectAvailable(index)) effects.push_back(index);
   }
   EnsureGuiApplication();
-  const TSheetLayout layout(*newPicture, static_cast<int>(progressValues.size()), static_cast<int>(effects.size()));
+  const TSheetLayout layout(*newPicture, static_cast<int>(progressValues.size()),
+                            static_cast<int>(effects.size()));
   QImage sheet(layout.Width, layout.Height, QImage::Format_RGB32);
   sheet.fill(QColor(40, 40, 40));
   QPainter painter(&sheet);
@@ -244,16 +249,18 @@ int RunGallery(const std::vector<std::string>& words) {
   TBitmap screen;
   for (std::size_t n = 0; n < effects.size(); ++n) {
     const transition::TEffect* effect = transition::FindEffect(effects[n]);
-    const QString title =
-        QString::number(effects[n]) + "  " + QString::fromUtf8(effect->Name.data(), qsizetype(effect->Name.size()));
+    const QString title = QString::number(effects[n]) + "  " +
+                          QString::fromUtf8(effect->Name.data(), qsizetype(effect->Name.size()));
     for (std::size_t p = 0; p < progressValues.size(); ++p) {
       transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effects[n], static_cast<uint16_t>(step),
                                   progressValues[p]);
-      const QImage frame(screen.Bits(), screen.Width(), screen.Height(), screen.Stride(), QImage::Format_BGR888);
+      const QImage frame(screen.Bits(), screen.Width(), screen.Height(), screen.Stride(),
+                         QImage::Format_BGR888);
       const QPoint at = layout.TileAt(static_cast<int>(n), static_cast<int>(p));
       painter.drawImage(at, frame.scaled(layout.TileWidth, layout.TileHeight, Qt::IgnoreAspectRatio,
                                          Qt::SmoothTransformation));
-      DrawTileLabel(painter, QRect(at.x(), at.y() + layout.TileHeight, layout.TileWidth, TSheetLayout::kLabelHeight),
+      DrawTileLabel(painter,
+                    QRect(at.x(), at.y() + layout.TileHeight, layout.TileWidth, TSheetLayout::kLabelHeight),
                     title, QString::number(progressValues[p]) + "%");
     }
   }

@@ -21,7 +21,8 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
 
 uint32_t GetLe(const std::vector<uint8_t>& in, std::size_t at, int bytes) {
   uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    value |= static_cast<uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
   return value;
 }
 
@@ -41,9 +42,9 @@ bool SaveBitmapFile(const TBitmap& bitmap, const std::string& path) {
   PutLe(out, kInfoHeaderSize, 4);
   PutLe(out, static_cast<uint32_t>(bitmap.Width()), 4);
   PutLe(out, static_cast<uint32_t>(bitmap.Height()), 4);
-  PutLe(out, 1, 2);     // planes
-  PutLe(out, 24, 2);    // bits per pixel
-  PutLe(out, 0, 4);     // no compression
+  PutLe(out, 1, 2);   // planes
+  PutLe(out, 24, 2);  // bits per pixel
+  PutLe(out, 0, 4);   // no compression
   PutLe(out, imageBytes, 4);
   PutLe(out, 2835, 4);  // 72 dots per inch
   PutLe(out, 2835, 4);

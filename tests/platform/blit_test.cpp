@@ -58,20 +58,20 @@ TEST(StretchCopyTest, TakesTheSourcePixelUnderEachDestinationCentre) {
     std::vector<int> columns;
   };
   const Case cases[] = {
-      {{0, 0, 6, 1}, {0, 0, 3, 1}, {0, 0, 1, 1, 2, 2}},             // magnified twice
-      {{0, 0, 2, 1}, {0, 0, 6, 1}, {1, 4, -1, -1, -1, -1}},         // squeezed to a third
-      {{1, 0, 4, 1}, {2, 0, 4, 1}, {-1, 2, 3, 3, -1, -1}},          // 2 onto 3: a centre on a border takes the right
-      {{4, 0, 0, 1}, {0, 0, 4, 1}, {3, 2, 1, 0, -1, -1}},           // negative destination width mirrors
-      {{0, 0, 4, 1}, {4, 0, 0, 1}, {3, 2, 1, 0, -1, -1}},           // so does a reversed source
-      {{6, 0, 0, 1}, {0, 0, 3, 1}, {2, 2, 1, 1, 0, 0}},             // mirrored and magnified
-      {{0, 0, 6, 1}, {-2, 0, 4, 1}, {-1, -1, 0, 1, 2, 3}},          // source partly left of its bitmap
-      {{0, 0, 6, 1}, {8, 0, 14, 1}, {8, 9, -1, -1, -1, -1}},        // source partly right of its bitmap
-      {{0, 0, 0, 1}, {0, 0, 3, 1}, {-1, -1, -1, -1, -1, -1}},       // empty destination
-      {{0, 0, 3, 1}, {2, 0, 2, 1}, {-1, -1, -1, -1, -1, -1}},       // empty source
+      {{0, 0, 6, 1}, {0, 0, 3, 1}, {0, 0, 1, 1, 2, 2}},      // magnified twice
+      {{0, 0, 2, 1}, {0, 0, 6, 1}, {1, 4, -1, -1, -1, -1}},  // squeezed to a third
+      {{1, 0, 4, 1}, {2, 0, 4, 1}, {-1, 2, 3, 3, -1, -1}},   // 2 onto 3: a centre on a border takes the right
+      {{4, 0, 0, 1}, {0, 0, 4, 1}, {3, 2, 1, 0, -1, -1}},    // negative destination width mirrors
+      {{0, 0, 4, 1}, {4, 0, 0, 1}, {3, 2, 1, 0, -1, -1}},    // so does a reversed source
+      {{6, 0, 0, 1}, {0, 0, 3, 1}, {2, 2, 1, 1, 0, 0}},      // mirrored and magnified
+      {{0, 0, 6, 1}, {-2, 0, 4, 1}, {-1, -1, 0, 1, 2, 3}},   // source partly left of its bitmap
+      {{0, 0, 6, 1}, {8, 0, 14, 1}, {8, 9, -1, -1, -1, -1}},   // source partly right of its bitmap
+      {{0, 0, 0, 1}, {0, 0, 3, 1}, {-1, -1, -1, -1, -1, -1}},  // empty destination
+      {{0, 0, 3, 1}, {2, 0, 2, 1}, {-1, -1, -1, -1, -1, -1}},  // empty source
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "to " << c.to.Left << ".." << c.to.Right << " from " << c.from.Left << ".."
-                                    << c.from.Right);
+    SCOPED_TRACE(testing::Message() << "to " << c.to.Left << ".." << c.to.Right << " from " << c.from.Left
+                                    << ".." << c.from.Right);
     TBitmap target = PlainPicture(6, 1);
     StretchCopy(target, c.to, CodedPicture(10, 1), c.from);
     EXPECT_EQ(SourceColumns(target, 0), c.columns);
@@ -101,9 +101,9 @@ TEST(StretchCopyTest, ClippingKeepsTheScale) {
     TRect from;
   };
   const Case cases[] = {
-      {{-3, -2, 5, 4}, {0, 0, 8, 6}},    {{-5, 1, 12, 3}, {1, 0, 4, 2}},  {{3, -7, 11, 9}, {2, 2, 7, 5}},
-      {{12, 0, -4, 6}, {0, 0, 9, 6}},    {{0, 9, 8, -3}, {0, 0, 8, 4}},   {{-9, -9, 15, 15}, {3, 3, 5, 5}},
-      {{2, 2, 20, 20}, {0, 0, 30, 30}},  {{-30, 0, 5, 6}, {0, 0, 7, 6}},
+      {{-3, -2, 5, 4}, {0, 0, 8, 6}},   {{-5, 1, 12, 3}, {1, 0, 4, 2}}, {{3, -7, 11, 9}, {2, 2, 7, 5}},
+      {{12, 0, -4, 6}, {0, 0, 9, 6}},   {{0, 9, 8, -3}, {0, 0, 8, 4}},  {{-9, -9, 15, 15}, {3, 3, 5, 5}},
+      {{2, 2, 20, 20}, {0, 0, 30, 30}}, {{-30, 0, 5, 6}, {0, 0, 7, 6}},
   };
   constexpr int32_t kMargin = 40;
   const TBitmap source = CodedPicture(30, 30);

@@ -15,8 +15,9 @@ platform::TBitmap CodedPicture(int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const int blue = kMark | ((x >> 8) & 0x7) | (((y >> 8) & 0xF) << 3);
-      picture.SetPixel(x, y, platform::MakeColor(static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(y & 0xFF),
-                                                 static_cast<uint8_t>(blue)));
+      picture.SetPixel(x, y,
+                       platform::MakeColor(static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(y & 0xFF),
+                                           static_cast<uint8_t>(blue)));
     }
   }
   return picture;

@@ -79,7 +79,8 @@ TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
     int progress;
     std::string step;
   };
-  const Case cases[] = {{1, 37, ""}, {14, 37, ""}, {31, 12, "10"}, {47, 5, ""}, {55, 99, ""}, {57, 63, "100"}};
+  const Case cases[] = {{1, 37, ""}, {14, 37, ""}, {31, 12, "10"},
+                        {47, 5, ""}, {55, 99, ""}, {57, 63, "100"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "effect " << c.effect);
     std::vector<std::string> arguments = {"render", "--effect", std::to_string(c.effect), "--progress",
@@ -101,12 +102,12 @@ TEST(EffectCommandsTest, RenderWritesPngForPngNames) {
   TempFolder folder;
   ASSERT_TRUE(platform::SaveBitmapFile(PlainPicture(16, 12), folder / "old.bmp"));
   ASSERT_TRUE(platform::SaveBitmapFile(CodedPicture(16, 12), folder / "new.bmp"));
-  const TRun run = RunTool(folder, {"render", "--progress=50", "--effect=5", folder / "old.bmp", folder / "new.bmp",
-                                    folder / "out.PNG"});
+  const TRun run = RunTool(folder, {"render", "--progress=50", "--effect=5", folder / "old.bmp",
+                                    folder / "new.bmp", folder / "out.PNG"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const QImage image(QString::fromStdString(folder / "out.PNG"), "PNG");
   ASSERT_EQ(image.size(), QSize(16, 12));
-  EXPECT_EQ(image.pixelColor(7, 3), QColor(7, 3, 0x80));  // revealed: the new picture's own pixel
+  EXPECT_EQ(image.pixelColor(7, 3), QColor(7, 3, 0x80));        // revealed: the new picture's own pixel
   EXPECT_EQ(image.pixelColor(8, 3), QColor(0x12, 0x34, 0x56));  // still the old picture
 }
 
@@ -117,15 +118,15 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
   const std::string old = folder / "old.bmp";
   const std::string out = folder / "out.bmp";
   const std::vector<std::vector<std::string>> cases = {
-      {"render", "--effect", "60", "--progress", "50", old, old, out},    // family not built
+      {"render", "--effect", "60", "--progress", "50", old, old, out},  // family not built
       {"render", "--effect", "151", "--progress", "50", old, old, out},
       {"render", "--effect", "0", "--progress", "50", old, old, out},
       {"render", "--effect", "x1", "--progress", "50", old, old, out},
       {"render", "--effect", "3", "--progress", "0", old, old, out},
       {"render", "--effect", "3", "--progress", "100", old, old, out},
       {"render", "--effect", "3", "--progress", "50", "--step", "0", old, old, out},
-      {"render", "--effect", "3", old, old, out},                          // no progress
-      {"render", "--effect", "3", "--progress", "50", old, old},           // no OUT
+      {"render", "--effect", "3", old, old, out},                 // no progress
+      {"render", "--effect", "3", "--progress", "50", old, old},  // no OUT
       {"render", "--effect", "3", "--progress", "50", "--speed", "2", old, old, out},
       {"render", "--effect", "3", "--progress", "50", folder / "missing.bmp", old, out},
       {"render", "--effect", "3", "--progress", "50", old, folder / "broken.bmp", out},
@@ -151,8 +152,8 @@ TEST(EffectCommandsTest, GalleryWritesAContactSheet) {
   TempFolder folder;
   ASSERT_TRUE(platform::SaveBitmapFile(PlainPicture(40, 30), folder / "old.bmp"));
   ASSERT_TRUE(platform::SaveBitmapFile(CodedPicture(40, 30), folder / "new.bmp"));
-  const TRun run =
-      RunTool(folder, {"gallery", folder / "old.bmp", folder / "new.bmp", folder / "sheet.png", "--progress", "30,60"});
+  const TRun run = RunTool(folder, {"gallery", folder / "old.bmp", folder / "new.bmp", folder / "sheet.png",
+                                    "--progress", "30,60"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const QImage sheet(QString::fromStdString(folder / "sheet.png"), "PNG");
   ASSERT_FALSE(sheet.isNull());

@@ -21,65 +21,106 @@ TPieceList Same(std::initializer_list<TRect> areas) {
 
 const std::vector<TEffectPieces>& CornerEffects() {
   static const std::vector<TEffectPieces> effects = {
-      {35, [](const TFrameGeometry& g) -> TPieceList { return {{{g.W - g.X, g.H - g.Y, g.W, g.H}, g.Whole()}}; }},
-      {36, [](const TFrameGeometry& g) -> TPieceList { return {{{g.W - g.X, 0, g.W, g.Y}, g.Whole()}}; }},
-      {37, [](const TFrameGeometry& g) -> TPieceList { return {{{0, 0, g.X, g.Y}, g.Whole()}}; }},
-      {38, [](const TFrameGeometry& g) -> TPieceList { return {{{0, g.H - g.Y, g.X, g.H}, g.Whole()}}; }},
-      {39, [](const TFrameGeometry& g) -> TPieceList {
+      {35,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.W - g.X, g.H - g.Y, g.W, g.H}, g.Whole()}};
+       }},
+      {36,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.W - g.X, 0, g.W, g.Y}, g.Whole()}};
+       }},
+      {37,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{0, 0, g.X, g.Y}, g.Whole()}};
+       }},
+      {38,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{0, g.H - g.Y, g.X, g.H}, g.Whole()}};
+       }},
+      {39,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.W - g.X, g.H - g.Y, 2 * g.W - g.X, 2 * g.H - g.Y}, g.Whole()}};
        }},
-      {40, [](const TFrameGeometry& g) -> TPieceList {
+      {40,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.W - g.X, g.Y - g.H, 2 * g.W - g.X, g.Y}, g.Whole()}};
        }},
-      {41, [](const TFrameGeometry& g) -> TPieceList { return {{{g.X - g.W, g.Y - g.H, g.X, g.Y}, g.Whole()}}; }},
-      {42, [](const TFrameGeometry& g) -> TPieceList {
+      {41,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.X - g.W, g.Y - g.H, g.X, g.Y}, g.Whole()}};
+       }},
+      {42,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, g.H - g.Y, g.X, 2 * g.H - g.Y}, g.Whole()}};
        }},
-      {43, [](const TFrameGeometry& g) { return Same({{0, 0, g.X, g.Y}}); }},
-      {44, [](const TFrameGeometry& g) { return Same({{0, g.H - g.Y, g.X, g.H}}); }},
-      {45, [](const TFrameGeometry& g) { return Same({{g.W - g.X, g.H - g.Y, g.W, g.H}}); }},
-      {46, [](const TFrameGeometry& g) { return Same({{g.W - g.X, 0, g.W, g.Y}}); }},
-      {47, [](const TFrameGeometry& g) -> TPieceList {
+      {43,
+       [](const TFrameGeometry& g) {
+         return Same({{0, 0, g.X, g.Y}});
+       }},
+      {44,
+       [](const TFrameGeometry& g) {
+         return Same({{0, g.H - g.Y, g.X, g.H}});
+       }},
+      {45,
+       [](const TFrameGeometry& g) {
+         return Same({{g.W - g.X, g.H - g.Y, g.W, g.H}});
+       }},
+      {46,
+       [](const TFrameGeometry& g) {
+         return Same({{g.W - g.X, 0, g.W, g.Y}});
+       }},
+      {47,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{0, 0, 2 * g.W - g.X, 2 * g.H - g.Y}, {0, 0, g.X, g.Y}}};
        }},
-      {48, [](const TFrameGeometry& g) -> TPieceList {
+      {48,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{0, g.Y - g.H, 2 * g.W - g.X, g.H}, {0, g.H - g.Y, g.X, g.H}}};
        }},
-      {49, [](const TFrameGeometry& g) -> TPieceList {
+      {49,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, g.Y - g.H, g.W, g.H}, {g.W - g.X, g.H - g.Y, g.W, g.H}}};
        }},
-      {50, [](const TFrameGeometry& g) -> TPieceList {
+      {50,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, 0, g.W, 2 * g.H - g.Y}, {g.W - g.X, 0, g.W, g.Y}}};
        }},
-      {51, [](const TFrameGeometry& g) -> TPieceList {
+      {51,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, g.Y - g.H, 2 * g.W - g.X, 2 * g.H - g.Y},
                   {(g.W - g.X) / 2, (g.H - g.Y) / 2, (g.W + g.X) / 2, (g.H + g.Y) / 2}}};
        }},
-      {52, [](const TFrameGeometry& g) -> TPieceList {
+      {52,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{(g.W - g.X) / 2, (g.H - g.Y) / 2, (g.W + g.X) / 2, (g.H + g.Y) / 2}, g.Whole()}};
        }},
-      {53, [](const TFrameGeometry& g) {
+      {53,
+       [](const TFrameGeometry& g) {
          return Same({{(g.W - g.X) / 2, (g.H - g.Y) / 2, (g.W + g.X) / 2, (g.H + g.Y) / 2}});
        }},
-      {54, [](const TFrameGeometry& g) {
+      {54,
+       [](const TFrameGeometry& g) {
          const int32_t hx = g.X / 2, hy = g.Y / 2;
          return Same({{0, 0, g.W, hy}, {0, g.H - hy, g.W, g.H}, {0, 0, hx, g.H}, {g.W - hx, 0, g.W, g.H}});
        }},
-      {55, [](const TFrameGeometry& g) {
+      {55,
+       [](const TFrameGeometry& g) {
          const int32_t hx = g.X / 2, hy = g.Y / 2;
          return Same({{0, 0, hx + 1, hy + 1},
                       {0, g.H - hy - 1, hx + 1, g.H},
                       {g.W - hx - 1, g.H - hy - 1, g.W, g.H},
                       {g.W - hx - 1, 0, g.W, hy + 1}});
        }},
-      {56, [](const TFrameGeometry& g) -> TPieceList {
+      {56,
+       [](const TFrameGeometry& g) -> TPieceList {
          const int32_t hx = g.X / 2, hy = g.Y / 2, cx = g.W / 2, cy = g.H / 2;
          return {{{0, 0, hx + 1, hy + 1}, {0, 0, cx + 1, cy + 1}},
                  {{0, g.H - hy, hx + 1, g.H}, {0, cy + 1, cx + 1, g.H}},
                  {{g.W - hx, g.H - hy, g.W, g.H}, {cx + 1, cy + 1, g.W, g.H}},
                  {{g.W - hx, 0, g.W, hy + 1}, {cx + 1, 0, g.W, cy + 1}}};
        }},
-      {57, [](const TFrameGeometry& g) -> TPieceList {
+      {57,
+       [](const TFrameGeometry& g) -> TPieceList {
          const int32_t hx = g.X / 2, hy = g.Y / 2, cx = g.W / 2, cy = g.H / 2;
          return {{{(g.X - g.W) / 2, 0, hx + 1, cy + 1}, {0, 0, cx + 1, cy + 1}},
                  {{cx - 1, (g.Y - g.H) / 2, g.W, hy + 1}, {cx - 1, 0, g.W, cy + 1}},
@@ -90,7 +131,9 @@ const std::vector<TEffectPieces>& CornerEffects() {
   return effects;
 }
 
-TEST(CornerEffectsTest, EffectsDrawTheirPieces) { ExpectEffectsDrawTheirPieces(CornerEffects()); }
+TEST(CornerEffectsTest, EffectsDrawTheirPieces) {
+  ExpectEffectsDrawTheirPieces(CornerEffects());
+}
 
 // The pixels of a frame that show the new picture.
 int CountNewPixels(const platform::TBitmap& frame) {

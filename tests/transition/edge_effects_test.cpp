@@ -24,51 +24,81 @@ int32_t Roll(int32_t x, int32_t w) {
 // The horizontal effects 1 to 17, written from their rows.
 const std::vector<TEffectPieces>& HorizontalEffects() {
   static const std::vector<TEffectPieces> effects = {
-      {1, [](const TFrameGeometry& g) -> TPieceList { return {{{g.W - g.X, 0, g.W, g.H}, g.Whole()}}; }},
-      {2, [](const TFrameGeometry& g) -> TPieceList { return {{{0, 0, g.X, g.H}, g.Whole()}}; }},
-      {3, [](const TFrameGeometry& g) -> TPieceList { return {{{g.W - g.X, 0, 2 * g.W - g.X, g.H}, g.Whole()}}; }},
-      {4, [](const TFrameGeometry& g) -> TPieceList { return {{{g.X - g.W, 0, g.X, g.H}, g.Whole()}}; }},
-      {5, [](const TFrameGeometry& g) -> TPieceList { return {{{0, 0, g.X, g.H}, {0, 0, g.X, g.H}}}; }},
-      {6, [](const TFrameGeometry& g) -> TPieceList {
+      {1,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.W - g.X, 0, g.W, g.H}, g.Whole()}};
+       }},
+      {2,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{0, 0, g.X, g.H}, g.Whole()}};
+       }},
+      {3,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.W - g.X, 0, 2 * g.W - g.X, g.H}, g.Whole()}};
+       }},
+      {4,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{g.X - g.W, 0, g.X, g.H}, g.Whole()}};
+       }},
+      {5,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{0, 0, g.X, g.H}, {0, 0, g.X, g.H}}};
+       }},
+      {6,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.W - g.X, 0, g.W, g.H}, {g.W - g.X, 0, g.W, g.H}}};
        }},
-      {7, [](const TFrameGeometry& g) -> TPieceList { return {{{0, 0, 2 * g.W - g.X, g.H}, {0, 0, g.X, g.H}}}; }},
-      {8, [](const TFrameGeometry& g) -> TPieceList {
+      {7,
+       [](const TFrameGeometry& g) -> TPieceList {
+         return {{{0, 0, 2 * g.W - g.X, g.H}, {0, 0, g.X, g.H}}};
+       }},
+      {8,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, 0, g.W, g.H}, {g.W - g.X, 0, g.W, g.H}}};
        }},
-      {9, [](const TFrameGeometry& g) -> TPieceList {
+      {9,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.X - g.W, 0, 2 * g.W - g.X, g.H}, {(g.W - g.X) / 2, 0, (g.W + g.X) / 2, g.H}}};
        }},
-      {10, [](const TFrameGeometry& g) -> TPieceList {
+      {10,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{(g.W - g.X) / 2, 0, (g.W + g.X) / 2, g.H}, g.Whole()}};
        }},
-      {11, [](const TFrameGeometry& g) -> TPieceList {
+      {11,
+       [](const TFrameGeometry& g) -> TPieceList {
          const platform::TRect strip{(g.W - g.X) / 2, 0, (g.W + g.X) / 2, g.H};
          return {{strip, strip}};
        }},
-      {12, [](const TFrameGeometry& g) -> TPieceList {
+      {12,
+       [](const TFrameGeometry& g) -> TPieceList {
          const platform::TRect left{0, 0, g.X / 2 + 1, g.H}, right{g.W - g.X / 2 - 1, 0, g.W, g.H};
          return {{left, left}, {right, right}};
        }},
-      {13, [](const TFrameGeometry& g) -> TPieceList {
+      {13,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{0, 0, g.X / 2 + 1, g.H}, {0, 0, g.W / 2 + 1, g.H}},
                  {{g.W - g.X / 2 - 1, 0, g.W, g.H}, {g.W / 2, 0, g.W, g.H}}};
        }},
-      {14, [](const TFrameGeometry& g) -> TPieceList {
+      {14,
+       [](const TFrameGeometry& g) -> TPieceList {
          const int32_t r = Roll(g.X, g.W);
          return {{{g.X, 0, g.X + r, g.H}, {g.X + r, 0, g.X + 2 * r, g.H}, false, true},
                  {{0, 0, g.X, g.H}, {0, 0, g.X, g.H}}};
        }},
-      {15, [](const TFrameGeometry& g) -> TPieceList {
+      {15,
+       [](const TFrameGeometry& g) -> TPieceList {
          const int32_t r = Roll(g.X, g.W);
-         return {{{g.W - g.X - r, 0, g.W - g.X, g.H}, {g.W - g.X - 2 * r, 0, g.W - g.X - r, g.H}, false, true},
-                 {{g.W - g.X, 0, g.W, g.H}, {g.W - g.X, 0, g.W, g.H}}};
+         return {
+             {{g.W - g.X - r, 0, g.W - g.X, g.H}, {g.W - g.X - 2 * r, 0, g.W - g.X - r, g.H}, false, true},
+             {{g.W - g.X, 0, g.W, g.H}, {g.W - g.X, 0, g.W, g.H}}};
        }},
-      {16, [](const TFrameGeometry& g) -> TPieceList {
+      {16,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{0, 0, g.X, g.H}, {0, 0, g.X, g.H}},
                  {{g.X, 0, g.W, g.H}, {g.X, 0, std::min(g.X + g.W / 20, g.W), g.H}}};
        }},
-      {17, [](const TFrameGeometry& g) -> TPieceList {
+      {17,
+       [](const TFrameGeometry& g) -> TPieceList {
          return {{{g.W - g.X, 0, g.W, g.H}, {g.W - g.X, 0, g.W, g.H}},
                  {{0, 0, g.W - g.X, g.H}, {std::max(g.W - g.X - g.W / 20, 0), 0, g.W - g.X, g.H}}};
        }},
@@ -76,18 +106,21 @@ const std::vector<TEffectPieces>& HorizontalEffects() {
   return effects;
 }
 
-TEST(EdgeEffectsTest, HorizontalEffectsDrawTheirPieces) { ExpectEffectsDrawTheirPieces(HorizontalEffects()); }
+TEST(EdgeEffectsTest, HorizontalEffectsDrawTheirPieces) {
+  ExpectEffectsDrawTheirPieces(HorizontalEffects());
+}
 
 TEST(EdgeEffectsTest, VerticalEffectsDrawTheTransposedPieces) {
   // Effect 17 + n is effect n with x and y, W and H, X and Y exchanged.
   std::vector<TEffectPieces> vertical;
-  for (const TEffectPieces& effect : HorizontalEffects()) vertical.push_back({effect.Index + 17, effect.Pieces});
+  for (const TEffectPieces& effect : HorizontalEffects())
+    vertical.push_back({effect.Index + 17, effect.Pieces});
   for (const TFrameCase& c : FrameCases()) {
     const auto extents = transition::CalcEffectExtents({0, 0, c.Width, c.Height}, 4, c.Progress);
     const TFrameGeometry g{extents.Width, extents.Height, extents.ExtentX, extents.ExtentY};
     for (const TEffectPieces& effect : vertical) {
-      SCOPED_TRACE(testing::Message() << "effect " << effect.Index << " on " << c.Width << "x" << c.Height << " at "
-                                      << c.Progress << "%");
+      SCOPED_TRACE(testing::Message() << "effect " << effect.Index << " on " << c.Width << "x" << c.Height
+                                      << " at " << c.Progress << "%");
       const platform::TBitmap frame = DrawCodedFrame(effect.Index, c.Width, c.Height, c.Progress);
       const TPieceList pieces = Transposed(effect.Pieces(Transposed(g)));
       for (const std::string& failure : CheckFramePieces(frame, pieces)) ADD_FAILURE() << failure;

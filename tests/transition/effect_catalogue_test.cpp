@@ -67,12 +67,22 @@ TEST(MulDivTest, RoundsHalvesAwayFromZero) {
     int32_t a, b, c, expected;
   };
   const Case cases[] = {
-      {5, 1, 2, 3},       {-5, 1, 2, -3},    {5, -1, 2, -3},    {5, 1, -2, -3},
-      {-5, -1, 2, 3},     {7, 1, 3, 2},      {8, 1, 3, 3},      {-8, 1, 3, -3},
-      {800, 37, 100, 296}, {296, 600, 800, 222}, {1, 50, 100, 1}, {1, 49, 100, 0},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, -1, 2, -3},
+      {5, 1, -2, -3},
+      {-5, -1, 2, 3},
+      {7, 1, 3, 2},
+      {8, 1, 3, 3},
+      {-8, 1, 3, -3},
+      {800, 37, 100, 296},
+      {296, 600, 800, 222},
+      {1, 50, 100, 1},
+      {1, 49, 100, 0},
       {1 << 30, 4, 8, 1 << 29},  // the product needs 64 bits
-      {5, 7, 0, -1},      {0, 0, 0, -1},     // zero divisor
-      {1 << 30, 4, 1, -1},                  // result out of range
+      {5, 7, 0, -1},
+      {0, 0, 0, -1},        // zero divisor
+      {1 << 30, 4, 1, -1},  // result out of range
       {INT32_MIN, 1, 1, INT32_MIN},
   };
   for (const Case& c : cases) {
@@ -90,7 +100,7 @@ TEST(CalcEffectExtentsTest, MeasuresProgressAlongTheLongerSide) {
   const Case cases[] = {
       {{0, 0, 800, 600}, 4, 37, {800, 600, 296, 222, 36}},
       {{0, 0, 300, 400}, 10, 50, {300, 400, 150, 200, 44}},
-      {{0, 0, 500, 500}, 4, 33, {500, 500, 165, 165, 22}},     // square: the landscape branch
+      {{0, 0, 500, 500}, 4, 33, {500, 500, 165, 165, 22}},  // square: the landscape branch
       {{0, 0, 800, 600}, 4, 1, {800, 600, 8, 6, 36}},
       {{0, 0, 800, 600}, 100, 50, {800, 600, 400, 300, 889}},  // StepExtent beyond the longer side
       {{10, 20, 810, 620}, 4, 37, {800, 600, 296, 222, 36}},   // only the size counts
@@ -130,7 +140,8 @@ TEST(DrawEffectFrameTest, RestoresTheSnapshotThenDrawsLikeTheControl) {
 }
 
 TEST(EffectProceduresTest, SurviveDegeneratePictures) {
-  for (const auto size : {platform::TSize{0, 0}, platform::TSize{1, 1}, platform::TSize{2, 1}, platform::TSize{1, 3}}) {
+  for (const auto size :
+       {platform::TSize{0, 0}, platform::TSize{1, 1}, platform::TSize{2, 1}, platform::TSize{1, 3}}) {
     for (int index = 1; index <= kEffectCount; ++index) {
       if (!IsEffectAvailable(index)) continue;
       for (int32_t progress : {1, 50, 99}) {

@@ -35,8 +35,8 @@ struct TAxis {
 
 // An axis of a piece: a plain copy, or MirrorCopy's flipped axis (source cut to the picture, destination
 // one pixel wider on each side, mirrored).
-TAxis MakeAxis(int32_t toLow, int32_t toHigh, int32_t fromLow, int32_t fromHigh, int32_t limit, bool mirrorCopy,
-               bool flip) {
+TAxis MakeAxis(int32_t toLow, int32_t toHigh, int32_t fromLow, int32_t fromHigh, int32_t limit,
+               bool mirrorCopy, bool flip) {
   TAxis axis;
   if (mirrorCopy) {
     fromLow = std::clamp(fromLow, 0, limit);
@@ -52,7 +52,9 @@ TAxis MakeAxis(int32_t toLow, int32_t toHigh, int32_t fromLow, int32_t fromHigh,
 
 }  // namespace
 
-TFrameGeometry Transposed(const TFrameGeometry& g) { return {g.H, g.W, g.Y, g.X}; }
+TFrameGeometry Transposed(const TFrameGeometry& g) {
+  return {g.H, g.W, g.Y, g.X};
+}
 
 std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces) {
   std::vector<TExpectedPiece> result;
@@ -65,7 +67,8 @@ std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces
   return result;
 }
 
-std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame, const std::vector<TExpectedPiece>& pieces) {
+std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
+                                          const std::vector<TExpectedPiece>& pieces) {
   struct TDrawn {
     TAxis x;
     TAxis y;
@@ -89,13 +92,16 @@ std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame, const 
       std::ostringstream failure;
       failure << "pixel (" << x << ", " << y << ")";
       if (owner < 0) {
-        if (frame.Pixel(x, y) != kOldColour) failure << " should show the old picture";
-        else continue;
+        if (frame.Pixel(x, y) != kOldColour)
+          failure << " should show the old picture";
+        else
+          continue;
       } else if (!source) {
         failure << " should come from piece " << owner + 1 << " but shows the old picture";
       } else if (!drawn[static_cast<std::size_t>(owner)].x.Maps(x, source->X) ||
                  !drawn[static_cast<std::size_t>(owner)].y.Maps(y, source->Y)) {
-        failure << " comes from (" << source->X << ", " << source->Y << "), not as piece " << owner + 1 << " maps it";
+        failure << " comes from (" << source->X << ", " << source->Y << "), not as piece " << owner + 1
+                << " maps it";
       } else {
         continue;
       }

@@ -33,6 +33,7 @@ std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces
 
 // The first few mismatches between `frame` (drawn over kOldColour from a CodedPicture of the frame's size)
 // and the pieces drawn in order; empty when the frame is right.
-std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame, const std::vector<TExpectedPiece>& pieces);
+std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
+                                          const std::vector<TExpectedPiece>& pieces);
 
 }  // namespace imagesaver::test
