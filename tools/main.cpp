@@ -17,6 +17,16 @@ struct Command {
 const Command kCommands[] = {
     {"settings", "settings SAVER            every setting the saver SAVER reads", RunSettings},
     {"media", "media SAVER               the saver's resolved Pictures and Music lists", RunMedia},
+    {"effects", "effects                   every effect index with its name and whether it is available",
+     RunEffects},
+    {"render",
+     "render --effect N --progress P [--step S] OLD NEW OUT\n"
+     "                            one frame of effect N from picture OLD to NEW (BMP, or PNG for .png)",
+     RunRender},
+    {"gallery",
+     "gallery OLD NEW OUT.png [--progress 25,50,75] [--step S]\n"
+     "                            a labelled contact sheet of every available effect",
+     RunGallery},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -47,9 +47,7 @@ class TAxisMap {
   }
 
  private:
-  static int64_t Distance(int32_t a, int32_t b) {
-    return a < b ? int64_t{b} - a : int64_t{a} - b;
-  }
+  static int64_t Distance(int32_t a, int32_t b) { return a < b ? int64_t{b} - a : int64_t{a} - b; }
 
   int64_t destinationLength_;
   int64_t sourceLength_;
@@ -127,7 +125,8 @@ void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const 
   StretchCopy(target, to, source, from, target.Bounds());
 }
 
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from, const TRect& clip) {
+void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                 const TRect& clip) {
   if (&target == &source) {
     // A copy within one bitmap must read the content as it was before the copy.
     const TRect area = clip.Intersected(target.Bounds());
@@ -157,7 +156,8 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source) {
 }
 
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const TRect& clip) {
-  StretchCopy(target, TRect::FromSize(at.X, at.Y, source.Width(), source.Height()), source, source.Bounds(), clip);
+  StretchCopy(target, TRect::FromSize(at.X, at.Y, source.Width(), source.Height()), source, source.Bounds(),
+              clip);
 }
 
 void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
@@ -178,7 +178,9 @@ void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
   StretchCopy(bitmap, to, part, from.Translated(-kept.Left, -kept.Top));
 }
 
-void FillRect(TBitmap& target, const TRect& rect, TColorRef colour) { FillRect(target, rect, colour, target.Bounds()); }
+void FillRect(TBitmap& target, const TRect& rect, TColorRef colour) {
+  FillRect(target, rect, colour, target.Bounds());
+}
 
 void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect& clip) {
   const TRect area = rect.Intersected(clip).Intersected(target.Bounds());
@@ -190,7 +192,8 @@ void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect&
     first[i * kBpp + 2] = RedOf(colour);
   }
   const std::size_t bytes = static_cast<std::size_t>(area.Width()) * kBpp;
-  for (int32_t y = area.Top + 1; y < area.Bottom; ++y) std::memcpy(target.Row(y) + area.Left * kBpp, first, bytes);
+  for (int32_t y = area.Top + 1; y < area.Bottom; ++y)
+    std::memcpy(target.Row(y) + area.Left * kBpp, first, bytes);
 }
 
 }  // namespace imagesaver::platform

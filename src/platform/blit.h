@@ -21,7 +21,8 @@ namespace imagesaver::platform {
 // The clip rectangle is the drawing area on the target; a clip region is applied by copying once for each
 // of its rectangles.
 void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from);
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from, const TRect& clip);
+void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                 const TRect& clip);
 
 // Draws the whole source unscaled with its top left corner at `at`.
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source);

@@ -9,7 +9,8 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   if (c == 0) return -1;
   const int64_t product = int64_t{a} * b;
   const bool negative = (product < 0) != (c < 0);
-  const uint64_t magnitude = product < 0 ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+  const uint64_t magnitude =
+      product < 0 ? 0 - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
   const uint64_t divisor = c < 0 ? 0 - static_cast<uint64_t>(int64_t{c}) : static_cast<uint64_t>(c);
   const uint64_t rounded = (magnitude + divisor / 2) / divisor;
   // Overflow gives the same answer as a zero divisor.

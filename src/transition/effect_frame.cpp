@@ -5,8 +5,8 @@
 
 namespace imagesaver::transition {
 
-void DrawEffectFrame(platform::TBitmap& screen, const platform::TBitmap& snapshot, const platform::TBitmap& picture,
-                     int style, uint16_t step, int32_t progress) {
+void DrawEffectFrame(platform::TBitmap& screen, const platform::TBitmap& snapshot,
+                     const platform::TBitmap& picture, int style, uint16_t step, int32_t progress) {
   if (screen.Size() != picture.Size()) screen.SetSize(picture.Width(), picture.Height());
   platform::StretchCopy(screen, screen.Bounds(), snapshot, snapshot.Bounds());
   if (progress <= 0) return;

@@ -13,7 +13,7 @@ namespace imagesaver::transition {
 // entry `style` at `progress`: at 0 nothing more, at 100 or above the whole picture, otherwise the effect
 // procedure with R = (0, 0, picture width, picture height). A style without a procedure (0 or an effect not
 // built) draws the whole picture, as the control does for Style 0.
-void DrawEffectFrame(platform::TBitmap& screen, const platform::TBitmap& snapshot, const platform::TBitmap& picture,
-                     int style, uint16_t step, int32_t progress);
+void DrawEffectFrame(platform::TBitmap& screen, const platform::TBitmap& snapshot,
+                     const platform::TBitmap& picture, int style, uint16_t step, int32_t progress);
 
 }  // namespace imagesaver::transition

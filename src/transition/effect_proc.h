@@ -12,8 +12,8 @@ namespace imagesaver::transition {
 // its snapshot before every call) and receives the frame; `Picture` is the new picture, never changed, of
 // the same size; R is (0, 0, its width, its height); Step (1..100) is the progress gained per frame;
 // Progress (1..99) is the percentage done. An effect keeps nothing between calls.
-using TEffectFunction = void(platform::TBitmap& Screen, const platform::TBitmap& Picture, const platform::TRect& R,
-                             uint16_t Step, int32_t Progress);
+using TEffectFunction = void(platform::TBitmap& Screen, const platform::TBitmap& Picture,
+                             const platform::TRect& R, uint16_t Step, int32_t Progress);
 using TEffectProc = TEffectFunction*;
 
 }  // namespace imagesaver::transition

@@ -14,12 +14,14 @@ void ExpandFromBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect&
   f.Copy({f.W - f.X, f.H - f.Y, f.W, f.H}, f.Whole());
 }
 
-void ExpandFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void ExpandFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                        int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Copy({f.W - f.X, 0, f.W, f.Y}, f.Whole());
 }
 
-void ExpandFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void ExpandFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                       int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Copy({0, 0, f.X, f.Y}, f.Whole());
 }
@@ -42,7 +44,8 @@ void SlideInFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R
   f.Copy({f.W - f.X, f.Y - f.H, 2 * f.W - f.X, f.Y}, f.Whole());
 }
 
-void SlideInFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void SlideInFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                        int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Copy({f.X - f.W, f.Y - f.H, f.X, f.Y}, f.Whole());
 }
@@ -53,7 +56,8 @@ void SlideInFromBottomLeft(TBitmap& Screen, const TBitmap& Picture, const TRect&
   f.Copy({f.X - f.W, f.H - f.Y, f.X, 2 * f.H - f.Y}, f.Whole());
 }
 
-void RevealFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void RevealFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                       int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Reveal({0, 0, f.X, f.Y});
 }
@@ -70,7 +74,8 @@ void RevealFromBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect&
   f.Reveal({f.W - f.X, f.H - f.Y, f.W, f.H});
 }
 
-void RevealFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void RevealFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                        int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Reveal({f.W - f.X, 0, f.W, f.Y});
 }
@@ -108,24 +113,27 @@ void AppearAndContractToMiddle(TBitmap& Screen, const TBitmap& Picture, const TR
          {(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2});
 }
 
-void ExpandOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void ExpandOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                         int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Copy({(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2}, f.Whole());
 }
 
-void RevealOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void RevealOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                         int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   f.Reveal({(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2});
 }
 
 // Effects with several pieces. hx, hy: half the extents; cx, cy: the middle column and row.
 
-void RevealInToCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress) {
+void RevealInToCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
+                      int32_t Progress) {
   const TFrame f(Screen, Picture, R, Step, Progress);
   const int32_t hx = f.X / 2, hy = f.Y / 2;
-  f.Reveal({0, 0, f.W, hy});         // top band
+  f.Reveal({0, 0, f.W, hy});          // top band
   f.Reveal({0, f.H - hy, f.W, f.H});  // bottom band
-  f.Reveal({0, 0, hx, f.H});         // left band
+  f.Reveal({0, 0, hx, f.H});          // left band
   f.Reveal({f.W - hx, 0, f.W, f.H});  // right band
 }
 
@@ -155,10 +163,12 @@ void QuartersSlideInToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRec
   const TFrame f(Screen, Picture, R, Step, Progress);
   const int32_t hx = f.X / 2, hy = f.Y / 2;
   const int32_t cx = f.W / 2, cy = f.H / 2;
-  f.Copy({(f.X - f.W) / 2, 0, hx + 1, cy + 1}, {0, 0, cx + 1, cy + 1});                  // upper left, from the left
-  f.Copy({cx - 1, (f.Y - f.H) / 2, f.W, hy + 1}, {cx - 1, 0, f.W, cy + 1});              // upper right, from the top
-  f.Copy({f.W - hx, cy - 1, f.W + (f.W - f.X) / 2, f.H}, {cx + 1, cy - 1, f.W, f.H});    // lower right, from the right
-  f.Copy({0, f.H - hy, cx + 1, f.H + (f.H - f.Y) / 2}, {0, cy + 1, cx + 1, f.H});        // lower left, from the bottom
+  // Upper left quarter in from the left, upper right down from the top, lower right in from the right,
+  // lower left up from the bottom.
+  f.Copy({(f.X - f.W) / 2, 0, hx + 1, cy + 1}, {0, 0, cx + 1, cy + 1});
+  f.Copy({cx - 1, (f.Y - f.H) / 2, f.W, hy + 1}, {cx - 1, 0, f.W, cy + 1});
+  f.Copy({f.W - hx, cy - 1, f.W + (f.W - f.X) / 2, f.H}, {cx + 1, cy - 1, f.W, f.H});
+  f.Copy({0, f.H - hy, cx + 1, f.H + (f.H - f.Y) / 2}, {0, cy + 1, cx + 1, f.H});
 }
 
 }  // namespace imagesaver::effects

@@ -8,7 +8,8 @@ namespace imagesaver::effects {
 TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress)
     : TFrame(Screen, Picture, R, transition::CalcEffectExtents(R, Step, Progress)) {}
 
-TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R, const transition::TEffectExtents& extents)
+TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R,
+               const transition::TEffectExtents& extents)
     : W(extents.Width),
       H(extents.Height),
       X(extents.ExtentX),
@@ -17,14 +18,16 @@ TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R, const tr
       picture_(Picture),
       whole_(R) {}
 
-void TFrame::Copy(const TRect& to, const TRect& from) const { platform::StretchCopy(screen_, to, picture_, from); }
+void TFrame::Copy(const TRect& to, const TRect& from) const {
+  platform::StretchCopy(screen_, to, picture_, from);
+}
 
 void TFrame::Mirrored(const TRect& to, const TRect& from, bool flipVertical, bool flipHorizontal) const {
   MirrorCopy(screen_, to, picture_, flipVertical, flipHorizontal, from);
 }
 
-void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool FlipVertical, bool FlipHorizontal,
-                TRect Sr) {
+void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool FlipVertical,
+                bool FlipHorizontal, TRect Sr) {
   Sr = Sr.Intersected(source.Bounds());
   TRect to = D;
   if (FlipHorizontal) {

@@ -46,7 +46,7 @@ class TFrame {
 // the destination's edges along that axis and moves each one pixel outward (left edge D.Right + 1, right
 // edge D.Left - 1), so the copy has a negative extent there, which mirrors it. The mirrored copy thus covers
 // the columns D.Left - 1 to D.Right: one column more than D on each side (likewise rows).
-void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool FlipVertical, bool FlipHorizontal,
-                TRect Sr);
+void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool FlipVertical,
+                bool FlipHorizontal, TRect Sr);
 
 }  // namespace imagesaver::effects

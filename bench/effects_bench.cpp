@@ -1,0 +1,87 @@
+// One frame of every available effect, drawn the way the transition control draws it (the old-picture
+// snapshot restored into the screen bitmap, then the effect procedure), beside one plain whole-frame copy,
+// at 1920x1080 and 3840x2160, Step 4, Progress 50. The target is every effect within 3x of the copy.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/blit.h"
+#include "transition/effect_catalogue.h"
+#include "transition/effect_frame.h"
+
+namespace {
+
+using imagesaver::platform::TBitmap;
+namespace transition = imagesaver::transition;
+
+constexpr uint16_t kStep = 4;
+constexpr int32_t kProgress = 50;
+
+// A picture with some structure, so no copy can take a shortcut over uniform memory.
+TBitmap Pattern(int32_t width, int32_t height, int seed) {
+  TBitmap bitmap(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.Row(y);
+    for (int32_t i = 0; i < width * TBitmap::kBytesPerPixel; ++i) row[i] = static_cast<uint8_t>(i * seed + y);
+  }
+  return bitmap;
+}
+
+struct TPictures {
+  TBitmap Snapshot;
+  TBitmap Picture;
+  TBitmap Screen;
+};
+
+TPictures& PicturesFor(int32_t width, int32_t height) {
+  static TPictures hd{Pattern(1920, 1080, 3), Pattern(1920, 1080, 7), TBitmap(1920, 1080)};
+  static TPictures uhd{Pattern(3840, 2160, 3), Pattern(3840, 2160, 7), TBitmap(3840, 2160)};
+  return width == 1920 && height == 1080 ? hd : uhd;
+}
+
+void WholeFrameCopy(benchmark::State& state, int32_t width, int32_t height) {
+  TPictures& p = PicturesFor(width, height);
+  for (auto _ : state) {
+    imagesaver::platform::StretchCopy(p.Screen, p.Screen.Bounds(), p.Snapshot, p.Snapshot.Bounds());
+    benchmark::DoNotOptimize(p.Screen.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int effect) {
+  TPictures& p = PicturesFor(width, height);
+  for (auto _ : state) {
+    transition::DrawEffectFrame(p.Screen, p.Snapshot, p.Picture, effect, kStep, kProgress);
+    benchmark::DoNotOptimize(p.Screen.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterAll() {
+  const std::pair<int32_t, int32_t> sizes[] = {{1920, 1080}, {3840, 2160}};
+  for (const auto& [width, height] : sizes) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    benchmark::RegisterBenchmark(("WholeFrameCopy/" + size).c_str(), WholeFrameCopy, width, height)
+        ->Unit(benchmark::kMicrosecond);
+    for (int index = 1; index <= transition::kEffectCount; ++index) {
+      if (!transition::IsEffectAvailable(index)) continue;
+      char name[32];
+      std::snprintf(name, sizeof name, "Effect%03d/", index);
+      benchmark::RegisterBenchmark((name + size).c_str(), EffectFrame, width, height, index)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,189 @@
+// The block copies and the fill: nearest-pixel stretching, mirroring, clipping that keeps the scale, sources
+// reaching outside their bitmap, copies of a bitmap onto itself, and fills.
+#include "platform/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/coded_picture.h"
+
+namespace imagesaver::platform {
+namespace {
+
+using test::CodedPicture;
+using test::DecodePixel;
+using test::kOldColour;
+using test::PlainPicture;
+
+// The source x of each pixel of row y, -1 where the row still shows the old colour.
+std::vector<int> SourceColumns(const TBitmap& frame, int32_t y) {
+  std::vector<int> columns;
+  for (int32_t x = 0; x < frame.Width(); ++x) {
+    const auto source = DecodePixel(frame.Pixel(x, y));
+    columns.push_back(source ? source->X : -1);
+  }
+  return columns;
+}
+
+std::vector<int> SourceRows(const TBitmap& frame, int32_t x) {
+  std::vector<int> rows;
+  for (int32_t y = 0; y < frame.Height(); ++y) {
+    const auto source = DecodePixel(frame.Pixel(x, y));
+    rows.push_back(source ? source->Y : -1);
+  }
+  return rows;
+}
+
+TEST(StretchCopyTest, CopiesUnscaledPiecesToTheirPlace) {
+  TBitmap target = PlainPicture(6, 4);
+  StretchCopy(target, {2, 1, 5, 3}, CodedPicture(10, 10), {4, 5, 7, 7});
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 6; ++x) {
+      const auto source = DecodePixel(target.Pixel(x, y));
+      if (x >= 2 && x < 5 && y >= 1 && y < 3) {
+        ASSERT_TRUE(source) << x << "," << y;
+        EXPECT_EQ(*source, (TPoint{x + 2, y + 4}));
+      } else {
+        EXPECT_EQ(target.Pixel(x, y), kOldColour) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(StretchCopyTest, TakesTheSourcePixelUnderEachDestinationCentre) {
+  struct Case {
+    TRect to;
+    TRect from;
+    std::vector<int> columns;
+  };
+  const Case cases[] = {
+      {{0, 0, 6, 1}, {0, 0, 3, 1}, {0, 0, 1, 1, 2, 2}},      // magnified twice
+      {{0, 0, 2, 1}, {0, 0, 6, 1}, {1, 4, -1, -1, -1, -1}},  // squeezed to a third
+      {{1, 0, 4, 1}, {2, 0, 4, 1}, {-1, 2, 3, 3, -1, -1}},   // 2 onto 3: a centre on a border takes the right
+      {{4, 0, 0, 1}, {0, 0, 4, 1}, {3, 2, 1, 0, -1, -1}},    // negative destination width mirrors
+      {{0, 0, 4, 1}, {4, 0, 0, 1}, {3, 2, 1, 0, -1, -1}},    // so does a reversed source
+      {{6, 0, 0, 1}, {0, 0, 3, 1}, {2, 2, 1, 1, 0, 0}},      // mirrored and magnified
+      {{0, 0, 6, 1}, {-2, 0, 4, 1}, {-1, -1, 0, 1, 2, 3}},   // source partly left of its bitmap
+      {{0, 0, 6, 1}, {8, 0, 14, 1}, {8, 9, -1, -1, -1, -1}},   // source partly right of its bitmap
+      {{0, 0, 0, 1}, {0, 0, 3, 1}, {-1, -1, -1, -1, -1, -1}},  // empty destination
+      {{0, 0, 3, 1}, {2, 0, 2, 1}, {-1, -1, -1, -1, -1, -1}},  // empty source
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to " << c.to.Left << ".." << c.to.Right << " from " << c.from.Left
+                                    << ".." << c.from.Right);
+    TBitmap target = PlainPicture(6, 1);
+    StretchCopy(target, c.to, CodedPicture(10, 1), c.from);
+    EXPECT_EQ(SourceColumns(target, 0), c.columns);
+  }
+}
+
+TEST(StretchCopyTest, StretchesAndMirrorsRowsLikeColumns) {
+  TBitmap target = PlainPicture(1, 5);
+  StretchCopy(target, {0, 4, 1, 0}, CodedPicture(1, 8), {0, 0, 1, 8});
+  EXPECT_EQ(SourceRows(target, 0), (std::vector<int>{7, 5, 3, 1, -1}));
+}
+
+TEST(StretchCopyTest, MagnifiesUpToTheLastPixelOfAnUnpaddedSource) {
+  // 4 pixels are 12 bytes: the source rows have no padding, and the last pixel ends the pixel storage.
+  TBitmap target = PlainPicture(8, 4);
+  StretchCopy(target, target.Bounds(), CodedPicture(4, 2), {0, 0, 4, 2});
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(DecodePixel(target.Pixel(x, y)), (TPoint{x / 2, y / 2}));
+  }
+}
+
+TEST(StretchCopyTest, ClippingKeepsTheScale) {
+  // Each copy into a small target must match the same window of the copy into a target so large that
+  // nothing is cut.
+  struct Case {
+    TRect to;
+    TRect from;
+  };
+  const Case cases[] = {
+      {{-3, -2, 5, 4}, {0, 0, 8, 6}},   {{-5, 1, 12, 3}, {1, 0, 4, 2}}, {{3, -7, 11, 9}, {2, 2, 7, 5}},
+      {{12, 0, -4, 6}, {0, 0, 9, 6}},   {{0, 9, 8, -3}, {0, 0, 8, 4}},  {{-9, -9, 15, 15}, {3, 3, 5, 5}},
+      {{2, 2, 20, 20}, {0, 0, 30, 30}}, {{-30, 0, 5, 6}, {0, 0, 7, 6}},
+  };
+  constexpr int32_t kMargin = 40;
+  const TBitmap source = CodedPicture(30, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "to " << c.to.Left << "," << c.to.Top << "," << c.to.Right << ","
+                                    << c.to.Bottom);
+    TBitmap small = PlainPicture(8, 6);
+    StretchCopy(small, c.to, source, c.from);
+    TBitmap large = PlainPicture(8 + 2 * kMargin, 6 + 2 * kMargin);
+    StretchCopy(large, c.to.Translated(kMargin, kMargin), source, c.from);
+    for (int32_t y = 0; y < 6; ++y) {
+      for (int32_t x = 0; x < 8; ++x) {
+        ASSERT_EQ(small.Pixel(x, y), large.Pixel(x + kMargin, y + kMargin)) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(StretchCopyTest, DrawsOnlyInsideTheClipRectangle) {
+  TBitmap target = PlainPicture(6, 1);
+  StretchCopy(target, {0, 0, 6, 1}, CodedPicture(3, 1), {0, 0, 3, 1}, {1, 0, 3, 5});
+  EXPECT_EQ(SourceColumns(target, 0), (std::vector<int>{-1, 0, 1, -1, -1, -1}));
+  DrawBitmap(target, {-1, 0}, CodedPicture(10, 1), {4, 0, 5, 1});
+  EXPECT_EQ(SourceColumns(target, 0), (std::vector<int>{-1, 0, 1, -1, 5, -1}));
+}
+
+TEST(StretchCopyTest, LeavesEmptyBitmapsAlone) {
+  TBitmap empty;
+  StretchCopy(empty, {0, 0, 5, 5}, CodedPicture(3, 3), {0, 0, 3, 3});
+  TBitmap target = PlainPicture(3, 3);
+  StretchCopy(target, {0, 0, 3, 3}, empty, {0, 0, 3, 3});
+  EXPECT_EQ(target, PlainPicture(3, 3));
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(StretchCopyWithinTest, GivesTheResultOfCopyingFromAnUnchangedDuplicate) {
+  struct Case {
+    const char* what;
+    TRect to;
+    TRect from;
+  };
+  const Case cases[] = {
+      {"push right", {3, 0, 12, 7}, {0, 0, 9, 7}},
+      {"push left", {0, 0, 9, 7}, {3, 0, 12, 7}},
+      {"push down", {0, 2, 12, 7}, {0, 0, 12, 5}},
+      {"push up", {0, 0, 12, 5}, {0, 2, 12, 7}},
+      {"diagonal", {2, 1, 12, 7}, {0, 0, 10, 6}},
+      {"squeeze right", {4, 0, 12, 7}, {0, 0, 12, 7}},
+      {"squeeze down", {0, 3, 12, 7}, {0, 0, 12, 7}},
+      {"magnify", {0, 0, 12, 7}, {3, 2, 8, 5}},
+      {"mirror in place", {12, 0, 0, 7}, {0, 0, 12, 7}},
+      {"reaching outside", {-3, -1, 10, 9}, {0, 0, 13, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TBitmap original = CodedPicture(12, 7);
+    TBitmap expected = original;
+    StretchCopy(expected, c.to, original, c.from);
+    TBitmap moved = original;
+    StretchCopyWithin(moved, c.to, c.from);
+    EXPECT_EQ(moved, expected);
+    TBitmap same = original;
+    StretchCopy(same, c.to, same, c.from);
+    EXPECT_EQ(same, expected);
+  }
+}
+
+TEST(FillRectTest, FillsTheRectangleCutToTheBitmapAndClip) {
+  const TColorRef red = MakeColor(255, 0, 0);
+  TBitmap target = PlainPicture(5, 3);
+  FillRect(target, {-2, 1, 2, 9}, red);
+  FillRect(target, {4, 0, 3, 3}, red);  // reversed: nothing
+  FillRect(target, {0, 0, 5, 1}, red, {3, 0, 4, 3});
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 5; ++x) {
+      const bool filled = (x < 2 && y >= 1) || (x == 3 && y == 0);
+      EXPECT_EQ(target.Pixel(x, y), filled ? red : kOldColour) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace imagesaver::platform

@@ -1,0 +1,39 @@
+// Checks an effect frame against the pieces the effect's table lists: every pixel a piece covers must come
+// from the source pixel under its centre, every other pixel must still show the old colour.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+
+namespace imagesaver::test {
+
+struct TExpectedPiece {
+  platform::TRect To;
+  platform::TRect From;
+  // Drawn through MirrorCopy with these flags.
+  bool FlipVertical = false;
+  bool FlipHorizontal = false;
+};
+
+// The geometry of a frame as the effect tables name it.
+struct TFrameGeometry {
+  int32_t W = 0;
+  int32_t H = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  platform::TRect Whole() const { return {0, 0, W, H}; }
+};
+
+// The same pieces with x and y, left and top, right and bottom exchanged.
+TFrameGeometry Transposed(const TFrameGeometry& g);
+std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces);
+
+// The first few mismatches between `frame` (drawn over kOldColour from a CodedPicture of the frame's size)
+// and the pieces drawn in order; empty when the frame is right.
+std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
+                                          const std::vector<TExpectedPiece>& pieces);
+
+}  // namespace imagesaver::test

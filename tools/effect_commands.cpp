@@ -1,0 +1,274 @@
+// "effects", "render" and "gallery": the effect catalogue for authors, one frame of an effect exactly as the
+// transition control draws it, and a contact sheet of every available effect.
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "commands.h"
+#include "picture_files.h"
+#include "platform/bitmap.h"
+#include "transition/effect_catalogue.h"
+#include "transition/effect_frame.h"
+
+namespace imagesaver::tool {
+namespace {
+
+using platform::TBitmap;
+
+constexpr int kDefaultStep = 4;
+
+// Command-line words split into "--name value" (or "--name=value") options and positional arguments.
+struct TArguments {
+  std::map<std::string, std::string> Options;
+  std::vector<std::string> Positionals;
+};
+
+std::optional<TArguments> SplitArguments(const std::vector<std::string>& words,
+                                         const std::set<std::string>& known, std::string& error) {
+  TArguments result;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (!word.starts_with("--")) {
+      result.Positionals.push_back(word);
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    if (!known.contains(name)) {
+      error = "unknown option '" + word + "'";
+      return std::nullopt;
+    }
+    if (equals != std::string::npos) {
+      result.Options[name] = word.substr(equals + 1);
+    } else if (i + 1 < words.size()) {
+      result.Options[name] = words[++i];
+    } else {
+      error = "option --" + name + " needs a value";
+      return std::nullopt;
+    }
+  }
+  return result;
+}
+
+// A whole decimal number within [low, high], or nothing.
+std::optional<int> ParseNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [next, problem] = std::from_chars(text.data(), end, value);
+  if (text.empty() || problem != std::errc() || next != end || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+// Reads option `name` as a number in [low, high]; `fallback` when it is absent, and an error when it is
+// absent without one. False with the message in `error`.
+bool NumberOption(const TArguments& arguments, const std::string& name, int low, int high,
+                  std::optional<int> fallback, int& value, std::string& error) {
+  const auto found = arguments.Options.find(name);
+  if (found == arguments.Options.end()) {
+    if (!fallback) error = "missing --" + name;
+    value = fallback.value_or(0);
+    return fallback.has_value();
+  }
+  const std::optional<int> parsed = ParseNumber(found->second, low, high);
+  if (!parsed) {
+    error = "--" + name + " must be a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high) + ", not '" + found->second + "'";
+    return false;
+  }
+  value = *parsed;
+  return true;
+}
+
+// "25,50,75" as progress values, each 1 to 99.
+std::optional<std::vector<int>> ParseProgressList(const std::string& text) {
+  std::vector<int> values;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::optional<int> value = ParseNumber(text.substr(start, comma - start), 1, 99);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+    start = comma + 1;
+  }
+  return values;
+}
+
+std::optional<TBitmap> ReadInput(const std::string& path, int& exitCode) {
+  std::string reason;
+  std::optional<TBitmap> picture = ReadPicture(path, reason);
+  if (!picture) exitCode = Fail("cannot read picture '" + path + "': " + reason);
+  return picture;
+}
+
+// The tool draws text only for the gallery; that needs a GUI application, without a display if need be.
+void EnsureGuiApplication() {
+  static std::unique_ptr<QGuiApplication> application;
+  if (application || QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "imagesaver-tool";
+  static char* argv[] = {name, nullptr};
+  application = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+// The contact sheet's layout: tiles of the frame scaled down, each with two label lines below it.
+struct TSheetLayout {
+  static constexpr int kMaxTileSide = 240;
+  static constexpr int kGap = 8;
+  static constexpr int kGroupGap = 20;
+  static constexpr int kLabelHeight = 30;
+  static constexpr int kColumnsWanted = 6;
+
+  TSheetLayout(const TBitmap& picture, int progressCount, int effectCount) {
+    const double scale =
+        std::min({1.0, double(kMaxTileSide) / picture.Width(), double(kMaxTileSide) / picture.Height()});
+    TileWidth = std::max(1, int(picture.Width() * scale + 0.5));
+    TileHeight = std::max(1, int(picture.Height() * scale + 0.5));
+    EffectsPerRow = std::max(1, kColumnsWanted / progressCount);
+    ProgressCount = progressCount;
+    Rows = (effectCount + EffectsPerRow - 1) / EffectsPerRow;
+    const int columns = std::min(effectCount, EffectsPerRow) * progressCount;
+    Width = 2 * kGap + columns * TileWidth + (columns - 1) * kGap +
+            (std::min(effectCount, EffectsPerRow) - 1) * (kGroupGap - kGap);
+    Height = kGap + Rows * (TileHeight + kLabelHeight + kGap);
+  }
+
+  // The top left corner of the tile of the n-th effect shown at its p-th progress value.
+  QPoint TileAt(int n, int p) const {
+    const int group = n % EffectsPerRow;
+    const int column = group * ProgressCount + p;
+    return {kGap + column * (TileWidth + kGap) + group * (kGroupGap - kGap),
+            kGap + (n / EffectsPerRow) * (TileHeight + kLabelHeight + kGap)};
+  }
+
+  int TileWidth = 0;
+  int TileHeight = 0;
+  int EffectsPerRow = 1;
+  int ProgressCount = 1;
+  int Rows = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+void DrawTileLabel(QPainter& painter, const QRect& area, const QString& title, const QString& progress) {
+  const QFontMetrics metrics(painter.font());
+  const int line = area.height() / 2;
+  painter.setPen(QColor(230, 230, 230));
+  painter.drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                   metrics.elidedText(title, Qt::ElideRight, area.width()));
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawText(QRect(area.left(), area.top() + line, area.width(), line),
+                   Qt::AlignLeft | Qt::AlignVCenter, progress);
+}
+
+}  // namespace
+
+int RunEffects(const std::vector<std::string>& arguments) {
+  if (!arguments.empty()) return Fail("usage: imagesaver-tool effects");
+  for (int index = 1; index <= transition::kEffectCount; ++index) {
+    const transition::TEffect* effect = transition::FindEffect(index);
+    std::printf("%d\t%.*s\t%s\n", index, static_cast<int>(effect->Name.size()), effect->Name.data(),
+                effect->Proc != nullptr ? "available" : "missing");
+  }
+  return 0;
+}
+
+int RunRender(const std::vector<std::string>& words) {
+  const std::string usage = "usage: imagesaver-tool render --effect N --progress P [--step S] OLD NEW OUT";
+  std::string error;
+  const std::optional<TArguments> arguments = SplitArguments(words, {"effect", "progress", "step"}, error);
+  if (!arguments) return Fail(error + " (" + usage + ")");
+  if (arguments->Positionals.size() != 3) return Fail(usage);
+  int effect = 0, progress = 0, step = 0;
+  if (!NumberOption(*arguments, "effect", 1, transition::kEffectCount, std::nullopt, effect, error) ||
+      !NumberOption(*arguments, "progress", 1, 99, std::nullopt, progress, error) ||
+      !NumberOption(*arguments, "step", 1, 100, kDefaultStep, step, error)) {
+    return Fail(error + " (" + usage + ")");
+  }
+  if (!transition::IsEffectAvailable(effect)) {
+    return Fail("effect " + std::to_string(effect) + " (" +
+                std::string(transition::FindEffect(effect)->Name) + ") is not available");
+  }
+  int exitCode = 0;
+  const std::optional<TBitmap> oldPicture = ReadInput(arguments->Positionals[0], exitCode);
+  if (!oldPicture) return exitCode;
+  const std::optional<TBitmap> newPicture = ReadInput(arguments->Positionals[1], exitCode);
+  if (!newPicture) return exitCode;
+  TBitmap screen;
+  transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effect, static_cast<uint16_t>(step),
+                              progress);
+  if (!WriteFrame(screen, arguments->Positionals[2]))
+    return Fail("cannot write '" + arguments->Positionals[2] + "'");
+  return 0;
+}
+
+int RunGallery(const std::vector<std::string>& words) {
+  const std::string usage = "usage: imagesaver-tool gallery OLD NEW OUT.png [--progress 25,50,75] [--step S]";
+  std::string error;
+  const std::optional<TArguments> arguments = SplitArguments(words, {"progress", "step"}, error);
+  if (!arguments) return Fail(error + " (" + usage + ")");
+  if (arguments->Positionals.size() != 3) return Fail(usage);
+  std::vector<int> progressValues = {25, 50, 75};
+  if (const auto found = arguments->Options.find("progress"); found != arguments->Options.end()) {
+    const auto parsed = ParseProgressList(found->second);
+    if (!parsed) return Fail("--progress must list whole numbers from 1 to 99, not '" + found->second + "'");
+    progressValues = *parsed;
+  }
+  int step = 0;
+  if (!NumberOption(*arguments, "step", 1, 100, kDefaultStep, step, error)) return Fail(error);
+  int exitCode = 0;
+  const std::optional<TBitmap> oldPicture = ReadInput(arguments->Positionals[0], exitCode);
+  if (!oldPicture) return exitCode;
+  const std::optional<TBitmap> newPicture = ReadInput(arguments->Positionals[1], exitCode);
+  if (!newPicture) return exitCode;
+
+  std::vector<int> effects;
+  for (int index = 1; index <= transition::kEffectCount; ++index) {
+    if (transition::IsEffectAvailable(index)) effects.push_back(index);
+  }
+  EnsureGuiApplication();
+  const TSheetLayout layout(*newPicture, static_cast<int>(progressValues.size()),
+                            static_cast<int>(effects.size()));
+  QImage sheet(layout.Width, layout.Height, QImage::Format_RGB32);
+  sheet.fill(QColor(40, 40, 40));
+  QPainter painter(&sheet);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  painter.setFont(font);
+  TBitmap screen;
+  for (std::size_t n = 0; n < effects.size(); ++n) {
+    const transition::TEffect* effect = transition::FindEffect(effects[n]);
+    const QString title = QString::number(effects[n]) + "  " +
+                          QString::fromUtf8(effect->Name.data(), qsizetype(effect->Name.size()));
+    for (std::size_t p = 0; p < progressValues.size(); ++p) {
+      transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effects[n], static_cast<uint16_t>(step),
+                                  progressValues[p]);
+      const QImage frame(screen.Bits(), screen.Width(), screen.Height(), screen.Stride(),
+                         QImage::Format_BGR888);
+      const QPoint at = layout.TileAt(static_cast<int>(n), static_cast<int>(p));
+      painter.drawImage(at, frame.scaled(layout.TileWidth, layout.TileHeight, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation));
+      DrawTileLabel(painter,
+                    QRect(at.x(), at.y() + layout.TileHeight, layout.TileWidth, TSheetLayout::kLabelHeight),
+                    title, QString::number(progressValues[p]) + "%");
+    }
+  }
+  painter.end();
+  if (!sheet.save(QString::fromStdString(arguments->Positionals[2]), "PNG")) {
+    return Fail("cannot write '" + arguments->Positionals[2] + "'");
+  }
+  return 0;
+}
+
+}  // namespace imagesaver::tool

@@ -1,0 +1,21 @@
+// Picture files for imagesaver-tool: reading input pictures into 24-bit bitmaps and writing frames out.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace imagesaver::tool {
+
+// Reads a picture in any format the image reader knows (BMP, PNG, JPEG, GIF, ...), chosen by the file's
+// extension and contents. Nothing on failure, with the reason in `error`.
+std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::string& error);
+
+// Writes a PNG file when `path` ends in ".png" (any case), a 24-bit BMP file otherwise. False on failure.
+bool WriteFrame(const platform::TBitmap& frame, const std::string& path);
+
+// Writes a PNG file whatever the name. False on failure.
+bool WritePng(const platform::TBitmap& frame, const std::string& path);
+
+}  // namespace imagesaver::tool
