@@ -324,7 +324,7 @@ void TDistributeConfigForm::ShowExitConditions() {
 void TDistributeConfigForm::ApplyNoUserSetting() {
   if (!shell::SaverSetting().NoUserSetting) return;
   // The Readme page becomes the current one first, so hiding the other tabs does not move the selection.
-  // With no readme every tab is hidden and the empty Readme page stays in the frame.
+  // With no readme every tab is hidden and the page frame stays empty.
   PageControl1_->setCurrentIndex(2);
   PageControl1_->setTabVisible(0, false);
   PageControl1_->setTabVisible(1, false);

@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 #include "platform/program_path.h"
 #include "shell/run_mode.h"
+#include "shell/settings.h"
 
 namespace imagesaver::dialog {
 
@@ -19,6 +20,9 @@ void DialogTest::Start(std::string_view settings) {
                   std::string("[Software\\Vorlaxsoft\\") + kSaverName + "]\n@=" + install_.Path().string() + "\n");
   test::WriteFile(settingsFile_, settings);
   platform::SetProgramFilePath(data_ / kSaverName);
+  // The shell keeps its settings file open; a test that starts twice reads the file it wrote again.
+  shell::LocateFiles();
+  shell::SettingsFile().Reload();
   shell::InitShell();
   form_ = std::make_unique<TDistributeConfigForm>();
   form_->SetUrlOpener([this](const QUrl& url) { opened_.push_back(url); });
