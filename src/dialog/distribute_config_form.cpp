@@ -219,7 +219,7 @@ void TDistributeConfigForm::CreateFooter() {
   TextWebsite_->setFont(font);
   TextWebsite_->setText(maker);
   TextWebsite_->adjustSize();
-  // A fallback font wider than the designed one must not run "- Powered by" into the address.
+  // A fallback font wider than the intended one must not run "- Powered by" into the address.
   TextWebsite_->move(std::max(95, Textvorlax_->geometry().right() + 4), 322);
   TextWebsite_->SetHint(std::string(kMakerWebsite));
   SetTextColor(TextWebsite_, kFooterColor);

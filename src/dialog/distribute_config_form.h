@@ -20,7 +20,7 @@ class TColorBox;
 class TLinkLabel;
 class TSpinEdit;
 
-// "Image Saver Setting". Every control carries its designer's name as its object name ("_BtnOK",
+// "Image Saver Setting". Every control carries its component name as its object name ("_BtnOK",
 // "PlayMusicCheck", ...). The dialog reads the settings store when it is first shown; OK stores the
 // controls and writes the settings file, Cancel and the close box change nothing.
 class TDistributeConfigForm : public QDialog {
@@ -59,8 +59,8 @@ class TDistributeConfigForm : public QDialog {
   void ShowBanner();
   void AlignHeaderTexts();
 
-  // Event handlers. (The designer's "_BtnOKClick" and "_TextWebsiteClick" lose their leading underscore,
-  // which C++ reserves before a capital.)
+  // Event handlers. The handlers of "_BtnOK" and "_TextWebsite" drop the leading underscore in C++, which
+  // reserves it before a capital; the controls keep it in their object names.
   void ShowCursorCheckClick();
   void BtnOKClick();
   void Button1Click();

@@ -24,7 +24,7 @@ class DialogTest : public ::testing::Test {
   // Writes the settings file, loads the shell from it and shows the dialog.
   void Start(std::string_view settings);
 
-  // The dialog's control of this designer's name; fails the test when there is none.
+  // The dialog's control of this component name; fails the test when there is none.
   template <typename Widget>
   Widget* Control(const char* name) {
     auto* widget = form_->findChild<Widget*>(QString::fromLatin1(name));

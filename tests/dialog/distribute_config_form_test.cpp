@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -39,7 +40,7 @@ constexpr const char* kShowcase =
 
 // ---- Layout ----
 
-TEST_F(DialogTest, IsLaidOutAsDesigned) {
+TEST_F(DialogTest, IsLaidOutAtItsPlaces) {
   Start(kShowcase);
   EXPECT_EQ(form_->windowTitle(), "Image Saver Setting");
   EXPECT_EQ(form_->size(), QSize(503, 350));
@@ -48,6 +49,11 @@ TEST_F(DialogTest, IsLaidOutAsDesigned) {
   EXPECT_EQ(Control<QLabel>("title_label")->font().family(), "Comic Sans MS");
   EXPECT_EQ(Control<QLabel>("title_label")->font().pixelSize(), 19);
   EXPECT_TRUE(Control<QLabel>("WebsiteLabel")->font().underline());
+  EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 100);
+  const Qt::WindowFlags flags = form_->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 
   struct Place {
     const char* name;
@@ -95,7 +101,7 @@ TEST_F(DialogTest, IsLaidOutAsDesigned) {
   EXPECT_EQ(pages->widget(2)->objectName(), "TabSheet2");
   EXPECT_EQ(pages->currentIndex(), 0);
 
-  // Radios of a group stand top to bottom in the designed order.
+  // Radios of a group stand top to bottom in their order.
   for (const auto& names : {std::vector<const char*>{"OptimizationRadio", "OriginalRadio", "StretchRadio"},
                             std::vector<const char*>{"NormalizeRadio", "RandomizeRadio", "IntelliRadio"},
                             std::vector<const char*>{"MouseMoveCheck", "MousePressCheck", "KeyboardCheck"}}) {
@@ -111,7 +117,7 @@ TEST_F(DialogTest, IsLaidOutAsDesigned) {
   EXPECT_FALSE(Control<QPushButton>("Button1")->isDefault());
 }
 
-TEST_F(DialogTest, ShowsTheDesignedCaptions) {
+TEST_F(DialogTest, ShowsItsCaptions) {
   Start("");
   const std::pair<const char*, const char*> captions[] = {
       {"FlatGroupBox1", "Image Size"},       {"OptimizationRadio", "Optimization"},
@@ -140,7 +146,7 @@ TEST_F(DialogTest, ShowsTheDesignedCaptions) {
   EXPECT_EQ(Control<QLabel>("_TextWebsite")->toolTip().toStdString(), kMakerWebsite);
 }
 
-// Writes pictures of both setting pages into the build folder, for comparing with the designed layout.
+// Writes pictures of the three pages into the build folder, for a reviewer to compare with the intended layout.
 TEST_F(DialogTest, WritesScreenshots) {
   WriteFile(install_ / "readme.txt", "Northern Lights\r\n\r\nA slideshow of the winter sky.\r\n");
   WriteFile(data_ / "aurora.mp3", "");
