@@ -1,8 +1,11 @@
 // Program entry: single-instance guard, command line, shell start-up and the change-password mode.
 #include "shell/run_mode.h"
 
+#include <QApplication>
 #include <cstdint>
+#include <memory>
 
+#include "dialog/distribute_config_form.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/profile_file.h"
@@ -21,9 +24,31 @@ namespace {
 using PwdChangePasswordProc = uint32_t (*)(const char* regKeyName, uint32_t parentWindow, uint32_t reserved1,
                                            uint32_t reserved2);
 
-// Chooses the main window of the run mode. The windows arrive with the show and the dialog; until a mode's
-// window exists, that mode ends quietly.
-int RunMainWindow(const TCommandLine&) { return 0; }
+// The main window of the run mode; none for a mode whose window does not exist yet.
+std::unique_ptr<QWidget> CreateMainWindow(const TCommandLine& commandLine) {
+  switch (commandLine.RunMode) {
+    case TRunMode::Settings:
+      return std::make_unique<dialog::TDistributeConfigForm>();
+    case TRunMode::FullScreen:
+    case TRunMode::Preview:
+    case TRunMode::ChangePassword:
+      break;
+  }
+  return nullptr;
+}
+
+// Initialises the application, creates the main window of the run mode and runs the event loop until that
+// window closes. Without a main window the program ends at once.
+int RunMainWindow(int& argc, char** argv, const TCommandLine& commandLine) {
+  QApplication application(argc, argv);
+  const std::unique_ptr<QWidget> mainWindow = CreateMainWindow(commandLine);
+  if (!mainWindow) return 0;
+  if (auto* dialog = qobject_cast<QDialog*>(mainWindow.get())) {
+    QObject::connect(dialog, &QDialog::finished, &application, &QCoreApplication::quit);
+  }
+  mainWindow->show();
+  return application.exec();
+}
 
 }  // namespace
 
@@ -106,7 +131,7 @@ int RunSaver(int argc, char** argv) {
     if (commandLine.ParentWindow != 0) RunChangePassword(commandLine.ParentWindow);
     return 0;
   }
-  return RunMainWindow(commandLine);
+  return RunMainWindow(argc, argv, commandLine);
 }
 
 }  // namespace imagesaver::shell

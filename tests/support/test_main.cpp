@@ -1,12 +1,11 @@
-// The test program's entry: one Qt application object (offscreen unless a platform is chosen), so that
-// widget tests and event loops work, then every test.
+// The test program's entry: one application object for the widget tests (on Qt's offscreen platform
+// unless the caller chose another), then every test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
