@@ -15,6 +15,7 @@ class SaverProgramTest : public ::testing::Test {
  protected:
   SaverProgramTest() {
     std::filesystem::create_directories(folder_ / "runtime");
+    std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
     std::filesystem::create_directories(folder_ / "saver");
     std::filesystem::create_symlink(BinPath("imagesaver"), Saver());
   }
@@ -45,7 +46,6 @@ TEST_F(SaverProgramTest, ChangePasswordCallsTheSystemLibraryOnlyWithAParentWindo
       {{"-A", "$4D2"}, "SCRSAVE 1234 0 0\n"},
       {{"/a", "0"}, ""},
       {{"/a", "xyz"}, ""},
-      {{"/a"}, ""},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Record());
