@@ -17,6 +17,7 @@
 #include "commands.h"
 #include "picture_files.h"
 #include "platform/bitmap.h"
+#include "tool_arguments.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
@@ -26,69 +27,6 @@ namespace {
 using platform::TBitmap;
 
 constexpr int kDefaultStep = 4;
-
-// Command-line words split into "--name value" (or "--name=value") options and positional arguments.
-struct TArguments {
-  std::map<std::string, std::string> Options;
-  std::vector<std::string> Positionals;
-};
-
-std::optional<TArguments> SplitArguments(const std::vector<std::string>& words,
-                                         const std::set<std::string>& known, std::string& error) {
-  TArguments result;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (!word.starts_with("--")) {
-      result.Positionals.push_back(word);
-      continue;
-    }
-    const std::size_t equals = word.find('=');
-    const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    if (!known.contains(name)) {
-      error = "unknown option '" + word + "'";
-      return std::nullopt;
-    }
-    if (equals != std::string::npos) {
-      result.Options[name] = word.substr(equals + 1);
-    } else if (i + 1 < words.size()) {
-      result.Options[name] = words[++i];
-    } else {
-      error = "option --" + name + " needs a value";
-      return std::nullopt;
-    }
-  }
-  return result;
-}
-
-// A whole decimal number within [low, high], or nothing.
-std::optional<int> ParseNumber(const std::string& text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [next, problem] = std::from_chars(text.data(), end, value);
-  if (text.empty() || problem != std::errc() || next != end || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
-// Reads option `name` as a number in [low, high]; `fallback` when it is absent, and an error when it is
-// absent without one. False with the message in `error`.
-bool NumberOption(const TArguments& arguments, const std::string& name, int low, int high,
-                  std::optional<int> fallback, int& value, std::string& error) {
-  const auto found = arguments.Options.find(name);
-  if (found == arguments.Options.end()) {
-    if (!fallback) error = "missing --" + name;
-    value = fallback.value_or(0);
-    return fallback.has_value();
-  }
-  const std::optional<int> parsed = ParseNumber(found->second, low, high);
-  if (!parsed) {
-    error = "--" + name + " must be a whole number from " + std::to_string(low) + " to " +
-            std::to_string(high) + ", not '" + found->second + "'";
-    return false;
-  }
-  value = *parsed;
-  return true;
-}
 
 // "25,50,75" as progress values, each 1 to 99.
 std::optional<std::vector<int>> ParseProgressList(const std::string& text) {
@@ -109,17 +47,6 @@ std::optional<TBitmap> ReadInput(const std::string& path, int& exitCode) {
   std::optional<TBitmap> picture = ReadPicture(path, reason);
   if (!picture) exitCode = Fail("cannot read picture '" + path + "': " + reason);
   return picture;
-}
-
-// The tool draws text only for the gallery; that needs a GUI application, without a display if need be.
-void EnsureGuiApplication() {
-  static std::unique_ptr<QGuiApplication> application;
-  if (application || QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "imagesaver-tool";
-  static char* argv[] = {name, nullptr};
-  application = std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // The contact sheet's layout: tiles of the frame scaled down, each with two label lines below it.
@@ -237,7 +164,7 @@ int RunGallery(const std::vector<std::string>& words) {
   for (int index = 1; index <= transition::kEffectCount; ++index) {
     if (transition::IsEffectAvailable(index)) effects.push_back(index);
   }
-  EnsureGuiApplication();
+  EnsureApplication();
   const TSheetLayout layout(*newPicture, static_cast<int>(progressValues.size()),
                             static_cast<int>(effects.size()));
   QImage sheet(layout.Width, layout.Height, QImage::Format_RGB32);

@@ -27,6 +27,11 @@ const Command kCommands[] = {
      "gallery OLD NEW OUT.png [--progress 25,50,75] [--step S]\n"
      "                            a labelled contact sheet of every available effect",
      RunGallery},
+    {"prepare",
+     "prepare --size WxH [--fit N] [--color C] [--random-position] [--caption TEXT --caption-pos N\n"
+     "                            [--caption-xy X,Y]] [--last LASTFILE] [--pad-to-client] IN OUT\n"
+     "                            picture IN prepared for showing on a WxH screen, written to OUT",
+     RunPrepare},
 };
 
 void PrintUsage(std::FILE* out) {

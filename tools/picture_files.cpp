@@ -1,31 +1,33 @@
-// Picture files for imagesaver-tool, through Qt's image reader and writer (the tool's own business; the
-// effects never see Qt).
+// Picture files for imagesaver-tool: input pictures through the show's own decoders (chosen by extension,
+// as the show chooses them), frames out as BMP or PNG.
 #include "picture_files.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QString>
-#include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/bitmap_file.h"
+#include "platform/text.h"
+#include "transition/bitmap_image.h"
+#include "transition/picture_file.h"
 
 namespace imagesaver::tool {
 namespace {
 
-// A view of the bitmap's pixels as an image; valid while the bitmap lives.
-QImage AsImage(const platform::TBitmap& bitmap) {
-  return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
-}
-
-bool EndsWithPng(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string suffix = path.substr(path.size() - 4);
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return std::tolower(c); });
-  return suffix == ".png";
+const char* Reason(transition::TPictureError error) {
+  switch (error) {
+    case transition::TPictureError::Unreadable:
+      return "cannot be read";
+    case transition::TPictureError::Corrupt:
+      return "not a picture of its type, or damaged";
+    case transition::TPictureError::TooLarge:
+      return "too large";
+    case transition::TPictureError::UnknownFormat:
+      return "unknown picture type";
+    case transition::TPictureError::None:
+      break;
+  }
+  return "";
 }
 
 }  // namespace
@@ -36,27 +38,29 @@ std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::strin
     error = "no such file";
     return std::nullopt;
   }
-  QImageReader reader(QString::fromStdString(path));
-  const QImage image = reader.read();
-  if (image.isNull()) {
-    error = reader.errorString().toStdString();
+  const std::string extension = transition::UpperExtension(path);
+  transition::TDecodedPicture picture;
+  if (extension == ".JPG" || extension == ".JPEG") {
+    picture = transition::DecodeJpeg(path);
+  } else if (extension == ".GIF") {
+    picture = transition::DecodeGif(path, 0);
+  } else {
+    picture = transition::DecodeWithImageReader(path, extension, 0, extension != ".BMP");
+  }
+  if (!picture.Ok()) {
+    error = Reason(picture.Error);
     return std::nullopt;
   }
-  const QImage pixels = image.convertToFormat(QImage::Format_BGR888);
-  platform::TBitmap bitmap(pixels.width(), pixels.height());
-  for (int32_t y = 0; y < bitmap.Height(); ++y) {
-    std::memcpy(bitmap.Row(y), pixels.constScanLine(y), static_cast<std::size_t>(bitmap.Width()) * 3);
-  }
-  return bitmap;
+  return std::move(picture.Bitmap);
 }
 
 bool WriteFrame(const platform::TBitmap& frame, const std::string& path) {
-  if (EndsWithPng(path)) return WritePng(frame, path);
+  if (transition::UpperExtension(path) == ".PNG") return WritePng(frame, path);
   return platform::SaveBitmapFile(frame, path);
 }
 
 bool WritePng(const platform::TBitmap& frame, const std::string& path) {
-  return AsImage(frame).save(QString::fromStdString(path), "PNG");
+  return transition::ImageView(frame).save(QString::fromStdString(path), "PNG");
 }
 
 }  // namespace imagesaver::tool

@@ -152,7 +152,8 @@ void PutGifRow(TBitmap& canvas, int32_t y, int32_t left, const std::vector<GifBy
   for (std::size_t i = 0; i < indices.size(); ++i) {
     const int32_t x = left + static_cast<int32_t>(i);
     const int index = indices[i];
-    if (x < 0 || x >= canvas.Width() || index == transparency.index || !map || index >= map->ColorCount) continue;
+    if (x < 0 || x >= canvas.Width() || index == transparency.index || !map || index >= map->ColorCount)
+      continue;
     const GifColorType& colour = map->Colors[index];
     uint8_t* pixel = row + x * 3;
     pixel[0] = colour.Blue;
@@ -177,7 +178,8 @@ bool PictureSizeAllowed(int64_t width, int64_t height) {
 std::string UpperExtension(std::string_view fileName) {
   const std::string name = platform::FileNamePart(fileName);
   const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : platform::ToUpperAscii(std::string_view(name).substr(dot));
+  return dot == std::string::npos ? std::string()
+                                  : platform::ToUpperAscii(std::string_view(name).substr(dot));
 }
 
 TSize FitSize(TSize picture, TSize box) {

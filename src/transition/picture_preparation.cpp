@@ -94,7 +94,8 @@ void TCustomVorlascreen::PlacePicture() {
   const int32_t W = width(), H = height(), PW = picture_.Width(), PH = picture_.Height();
   const bool random = RandomPosition && (PW < W || PH < H);
   if (!random && PictureBgMode == 0) return;
-  if (PictureBgMode != 0 && (!PictureBackground || PictureBackground->IsEmpty())) return;  // nothing to place on
+  if (PictureBgMode != 0 && (!PictureBackground || PictureBackground->IsEmpty()))
+    return;  // nothing to place on
   TBitmap placed = Filled(W, H, color_);
   if (PictureBgMode == 1) {
     FillTiled(placed, *PictureBackground);
@@ -111,7 +112,8 @@ void TCustomVorlascreen::DrawCaptionOnPicture() {
   if (CaptionText.empty() || CaptionPosition == 0) return;
   const int32_t W = width(), H = height();
   TBitmap captioned = Filled(W, H, color_);
-  platform::DrawBitmap(captioned, {(W - picture_.Width()) / 2, (H - picture_.Height()) / 2}, picture_.Bitmap());
+  platform::DrawBitmap(captioned, {(W - picture_.Width()) / 2, (H - picture_.Height()) / 2},
+                       picture_.Bitmap());
   {
     QImage canvas = MutableImageView(captioned);
     QPainter painter(&canvas);
@@ -137,10 +139,18 @@ void TCustomVorlascreen::DrawCaption(QPainter& Canvas) {
     x = (W - TW) / 2;
     const int32_t CH = contentRect_.Height(), top = (H - CH) / 2, line = TH + 10;
     switch (CaptionPosition) {
-      case 1: y = top + CH + 10; break;
-      case 2: y = top - line; break;
-      case 4: y = 10; break;
-      default: y = H - line; break;
+      case 1:
+        y = top + CH + 10;
+        break;
+      case 2:
+        y = top - line;
+        break;
+      case 4:
+        y = 10;
+        break;
+      default:
+        y = H - line;
+        break;
     }
     y = std::min(std::max(y, 10), H - line);
     x = std::max(x, 0);

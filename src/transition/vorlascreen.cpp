@@ -9,7 +9,6 @@
 
 #include "platform/blit.h"
 #include "platform/tick_count.h"
-#include "platform/tick_count.h"
 #include "transition/animate_thread.h"
 #include "transition/bitmap_image.h"
 #include "transition/effect_extents.h"

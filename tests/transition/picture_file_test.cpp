@@ -112,6 +112,17 @@ TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
   huge.pixels.assign(16, 1);
   test::SaveGif(huge, folder / "huge.gif");
 
+  for (const char* name : {"empty.jpg", "empty.gif", "empty.bmp"}) test::WriteFile(folder / name, "");
+  EXPECT_EQ(DecodeJpeg(folder / "empty.jpg").Error, TPictureError::Corrupt);
+  EXPECT_EQ(DecodeGif(folder / "empty.gif", 0).Error, TPictureError::Corrupt);
+  EXPECT_FALSE(DecodeWithImageReader(folder / "empty.bmp", ".BMP", 0, false).Ok());
+  // The extension decides: a PNG named .gif is no GIF, and a folder is no picture.
+  QImage png(4, 4, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  png.save(QString::fromStdString(folder / "png.gif"), "PNG");
+  EXPECT_EQ(DecodeGif(folder / "png.gif", 0).Error, TPictureError::Corrupt);
+  std::filesystem::create_directory(folder / "folder.png");
+  EXPECT_EQ(DecodeWithImageReader(folder / "folder.png", ".PNG", 0, true).Error, TPictureError::Unreadable);
   EXPECT_EQ(DecodeJpeg(folder / "text.jpg").Error, TPictureError::Corrupt);
   EXPECT_EQ(DecodeJpeg(folder / "missing.jpg").Error, TPictureError::Unreadable);
   EXPECT_EQ(DecodeJpeg(folder / "huge.jpg").Error, TPictureError::TooLarge);
