@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libjpeg62-turbo-dev libgif-dev
+  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs
   # X11 services of the platform layer
   libx11-dev
   # music: MP3 decoder and output, other sound files

@@ -1,6 +1,8 @@
 // Our 24-bit bitmaps seen as Qt images.
 #include "transition/bitmap_image.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace imagesaver::transition {
@@ -22,6 +24,46 @@ platform::TBitmap BitmapFromImage(const QImage& image) {
   const auto rowBytes = static_cast<std::size_t>(bitmap.Width()) * platform::TBitmap::kBytesPerPixel;
   for (int32_t y = 0; y < bitmap.Height(); ++y) std::memcpy(bitmap.Row(y), bgr.constScanLine(y), rowBytes);
   return bitmap;
+}
+
+namespace {
+
+// Each pixel is read as one 4-byte word (blue, green, red and the next pixel's blue, which the mask
+// drops); bitmaps keep a spare byte after their last row for the last pixel's read.
+void CopyRowPlain(const uint8_t* from, uint32_t* to, int count) {
+  for (int x = 0; x < count; ++x, from += 3) {
+    uint32_t word;
+    std::memcpy(&word, from, sizeof word);
+    to[x] = (word & 0x00FFFFFFu) | 0xFF000000u;
+  }
+}
+
+// Four pixels at a time: 12 bytes spread into four words by one byte shuffle. The 16-byte reads stay
+// inside the row, so the last few pixels go the plain way.
+__attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint32_t* to, int count) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 6 <= count; x += 4, from += 12) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_shuffle_epi8(pixels, spread), opaque));
+  }
+  CopyRowPlain(from, to + x, count - x);
+}
+
+}  // namespace
+
+void CopyIntoXrgb(const platform::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
+  static const bool shuffle = __builtin_cpu_supports("ssse3");
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uint8_t* from = bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * platform::TBitmap::kBytesPerPixel;
+    auto* to = reinterpret_cast<uint32_t*>(target.scanLine(y)) + area.left();
+    if (shuffle) {
+      CopyRowShuffled(from, to, area.width());
+    } else {
+      CopyRowPlain(from, to, area.width());
+    }
+  }
 }
 
 platform::TBitmap ScaledSmoothly(const platform::TBitmap& bitmap, platform::TSize size) {

@@ -14,6 +14,9 @@ QImage ImageView(const platform::TBitmap& bitmap);
 QImage MutableImageView(platform::TBitmap& bitmap);
 // A bitmap copy of any image (its alpha channel dropped).
 platform::TBitmap BitmapFromImage(const QImage& image);
+// Copies the bitmap, unscaled with its top-left corner at `origin` of the 32-bit target image, into the
+// target's `area` (which the bitmap must cover). One pass per row, for the per-frame paint.
+void CopyIntoXrgb(const platform::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area);
 // The bitmap scaled smoothly to a new size (area averaging when shrinking, interpolation when enlarging).
 platform::TBitmap ScaledSmoothly(const platform::TBitmap& bitmap, platform::TSize size);
 

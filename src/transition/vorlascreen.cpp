@@ -405,35 +405,23 @@ void TCustomVorlascreen::Paint(const QRect& area) {
     paintBuffer_ = QImage(size(), QImage::Format_RGB32);
     compose = rect();
   }
+  // An unscaled picture is copied into the buffer directly; the background is composed only around it.
+  const bool direct = !screen_.IsEmpty() && !stretch_;
+  const QRect picture =
+      direct ? QRect(pictureRect_.Left, pictureRect_.Top, screen_.Width(), screen_.Height()).intersected(compose)
+             : QRect();
   {
     QPainter buffer(&paintBuffer_);
-    buffer.setClipRect(compose);
-    buffer.fillRect(rect(), ToQColor(color_));
-    if (bgPicture_.HasGraphic()) {
-      const QImage background = ImageView(bgPicture_.Bitmap());
-      switch (bgMode_) {
-        case TBackgroundMode::bmTiled:
-          TileDraw(buffer, ClientRect(), background);
-          break;
-        case TBackgroundMode::bmStretched:
-          buffer.drawImage(rect(), background);
-          break;
-        case TBackgroundMode::bmCentered:
-          buffer.drawImage(QPoint((width() - background.width()) / 2, (height() - background.height()) / 2),
-                           background);
-          break;
-        case TBackgroundMode::bmNone:
-          break;
-      }
+    const QRegion around = QRegion(compose) - picture;
+    if (!around.isEmpty()) {
+      buffer.setClipRegion(around);
+      buffer.fillRect(rect(), ToQColor(color_));
+      if (bgPicture_.HasGraphic()) DrawBackground(buffer);
+      if (!screen_.IsEmpty() && stretch_) buffer.drawImage(ToQRect(StretchTarget()), ImageView(screen_));
     }
-    if (!screen_.IsEmpty()) {
-      const QImage shown = ImageView(screen_);
-      if (!stretch_) {
-        buffer.drawImage(QPoint(pictureRect_.Left, pictureRect_.Top), shown);
-      } else {
-        buffer.drawImage(ToQRect(StretchTarget()), shown);
-      }
-    }
+  }
+  if (!picture.isEmpty()) {
+    CopyIntoXrgb(screen_, QPoint(pictureRect_.Left, pictureRect_.Top), paintBuffer_, picture);
   }
   QPainter canvas(this);
   if (transparentPaint_) {
@@ -449,6 +437,18 @@ void TCustomVorlascreen::Paint(const QRect& area) {
     canvas.drawImage(compose.topLeft(), masked);
   } else {
     canvas.drawImage(compose.topLeft(), paintBuffer_, compose);
+  }
+}
+
+void TCustomVorlascreen::DrawBackground(QPainter& buffer) {
+  const QImage background = ImageView(bgPicture_.Bitmap());
+  switch (bgMode_) {
+    case TBackgroundMode::bmTiled: TileDraw(buffer, ClientRect(), background); break;
+    case TBackgroundMode::bmStretched: buffer.drawImage(rect(), background); break;
+    case TBackgroundMode::bmCentered:
+      buffer.drawImage(QPoint((width() - background.width()) / 2, (height() - background.height()) / 2), background);
+      break;
+    case TBackgroundMode::bmNone: break;
   }
 }
 

@@ -162,6 +162,7 @@ class TCustomVorlascreen : public QWidget {
   void InvalidateControl();
   void RepaintPending();
   void BgPictureChanged();
+  void DrawBackground(QPainter& buffer);
   void AdjustClientSize();
   platform::TRect ClientRect() const { return {0, 0, width(), height()}; }
   platform::TRect StretchTarget() const;

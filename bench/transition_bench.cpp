@@ -1,0 +1,192 @@
+// The transition control's costs: loading and preparing a picture beside the reference JPEG decoder on
+// the same file, one frame of a transition through to the screen beside a plain whole-frame copy, and the
+// memory a 4K transition holds.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "platform/blit.h"
+#include "transition/picture_file.h"
+#include "transition/vorlascreen.h"
+
+extern char** environ;
+
+namespace imagesaver {
+namespace {
+
+using platform::TBitmap;
+using platform::TSize;
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / "imagesaver-bench";
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+// A photo-like JPEG: smooth gradients with fine noise, so the decoder has real work to do.
+std::string PhotoJpeg(int width, int height) {
+  const auto path = Folder() / ("photo-" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+  if (std::filesystem::exists(path)) return path.string();
+  QImage image(width, height, QImage::Format_RGB32);
+  std::mt19937 noise(7);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int n = static_cast<int>(noise() % 24);
+      row[x] = qRgb((x * 255 / width + n) % 256, (y * 255 / height + n) % 256, ((x + y) * 128 / (width + height) + n));
+    }
+  }
+  image.save(QString::fromStdString(path.string()), "JPG", 90);
+  return path.string();
+}
+
+// The scale numerator (of 8) the loader picks for a picture shrunk into the box.
+int ChosenScale(TSize picture, TSize box) {
+  const TSize needed = transition::FitSize(picture, box);
+  for (int m = 1; m < 8; ++m) {
+    if ((picture.Width * m + 7) / 8 >= needed.Width && (picture.Height * m + 7) / 8 >= needed.Height) return m;
+  }
+  return 8;
+}
+
+void LoadPicture(benchmark::State& state, int width, int height) {
+  const std::string file = PhotoJpeg(width, height);
+  transition::TVorlascreen control;
+  control.SetAutoSize(false);
+  control.resize(1920, 1080);
+  for (auto _ : state) control.LoadPicture(file);
+  state.counters["scale_of_8"] = ChosenScale({width, height}, {1920, 1080});
+}
+
+void ReferenceDecoder(benchmark::State& state, int width, int height) {
+  const std::string file = PhotoJpeg(width, height);
+  const std::string scale = std::to_string(ChosenScale({width, height}, {1920, 1080})) + "/8";
+  std::vector<std::string> words = {"djpeg", "-scale", scale, "-outfile", "/dev/null", file};
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("djpeg is not installed");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+}
+
+TBitmap Picture(int width, int height, uint8_t shade) {
+  TBitmap bitmap(width, height);
+  for (int32_t y = 0; y < height; ++y) std::memset(bitmap.Row(y), shade + (y & 15), static_cast<std::size_t>(width) * 3);
+  return bitmap;
+}
+
+// A shown control in manual mode with a transition prepared; each frame is drawn by setting Progress.
+struct PreparedTransition {
+  explicit PreparedTransition(int width, int height) {
+    control.SetAutoSize(false);
+    control.resize(width, height);
+    control.show();
+    QCoreApplication::processEvents();
+    control.SetStyle(0);
+    control.Picture().Assign(Picture(width, height, 40));
+    control.Execute();
+    control.repaint();
+    control.SetManual(true);
+    control.SetStyle(5);  // "Reveal from left": a plain rectangle copy
+    control.Picture().Assign(Picture(width, height, 160));
+    control.Execute();
+  }
+  ~PreparedTransition() { control.Stop(); }
+  transition::TVorlascreen control;
+};
+
+void ControlFrame(benchmark::State& state, int width, int height) {
+  PreparedTransition transition(width, height);
+  int progress = 49;
+  for (auto _ : state) {
+    transition.control.SetProgress(progress);
+    progress = progress == 49 ? 51 : 49;
+  }
+}
+
+void WholeFrameCopy(benchmark::State& state, int width, int height) {
+  const TBitmap source = Picture(width, height, 90);
+  TBitmap target(width, height);
+  for (auto _ : state) {
+    platform::DrawBitmap(target, {0, 0}, source);
+    benchmark::DoNotOptimize(target.Bits());
+  }
+}
+
+std::size_t AllocatedBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The memory held while a 3840 x 2160 transition runs: the control's bitmaps, its paint buffer and the
+// window's backing store, measured as allocated bytes above what the process held before the control.
+void TransitionMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::size_t before = AllocatedBytes();
+    std::size_t peak = before;
+    {
+      PreparedTransition transition(3840, 2160);
+      for (int progress = 1; progress <= 100; progress += 9) {
+        transition.control.SetProgress(progress);
+        peak = std::max(peak, AllocatedBytes());
+      }
+    }
+    state.counters["peak_MiB"] = static_cast<double>(peak - before) / (1024.0 * 1024.0);
+    state.counters["frame_MiB"] = 3840.0 * 2160 * 3 / (1024.0 * 1024.0);
+    state.counters["left_after_MiB"] = static_cast<double>(AllocatedBytes()) / (1024.0 * 1024.0) -
+                                       static_cast<double>(before) / (1024.0 * 1024.0);
+  }
+}
+
+void RegisterAll() {
+  for (const auto& [width, height] : {std::pair{6000, 4000}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    benchmark::RegisterBenchmark(("LoadPicture/" + size).c_str(), LoadPicture, width, height)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("ReferenceDecoder/" + size).c_str(), ReferenceDecoder, width, height)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    benchmark::RegisterBenchmark(("ControlFrame/" + size).c_str(), ControlFrame, width, height)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("WholeFrameCopy/" + size).c_str(), WholeFrameCopy, width, height)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("TransitionMemory/3840x2160", TransitionMemory)->Iterations(1);
+}
+
+}  // namespace
+}  // namespace imagesaver
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  imagesaver::RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
