@@ -104,8 +104,8 @@ void TMPEGPlayer::SetPlayerPriority(TPlayPriority value) {
 }
 
 void TMPEGPlayer::SetTimerFreq(int32_t value) {
-  if (value == timerFreq_) return;
   timerFreq_ = value;
+  // A poll interval of 0 means no polling, whatever the interval was before.
   if (value == 0) useTimer_ = false;
 }
 
