@@ -16,17 +16,22 @@
 #include <string>
 #include <thread>
 
-#include "mpegdll.h"
+#include "music/mpeg_library.h"
 #include "platform/shared_library.h"
 
 namespace {
 
 constexpr double kAudioSeconds = 60.0;
 constexpr int kRate = 44100;
+constexpr int32_t kPcmFileMode = 2;
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
 
-double CpuSeconds(const rusage& usage) { return Seconds(usage.ru_utime) + Seconds(usage.ru_stime); }
+double CpuSeconds(const rusage& usage) {
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -74,9 +79,11 @@ class SoundFile {
     for (uint32_t i = 0; i < samples; ++i) {
       const double t = static_cast<double>(i) / kRate;
       const double sweep = std::sin(2 * M_PI * (200 + 40 * t) * t);
-      const double chord = std::sin(2 * M_PI * 261.6 * t) + std::sin(2 * M_PI * 329.6 * t) + std::sin(2 * M_PI * 392 * t);
+      const double chord =
+          std::sin(2 * M_PI * 261.6 * t) + std::sin(2 * M_PI * 329.6 * t) + std::sin(2 * M_PI * 392 * t);
       for (int channel = 0; channel < 2; ++channel) {
-        const double value = 0.3 * sweep + 0.15 * chord + 0.1 * spread(noise) + (channel ? 0.05 : 0.0) * chord;
+        const double value =
+            0.3 * sweep + 0.15 * chord + 0.1 * spread(noise) + (channel ? 0.05 : 0.0) * chord;
         PutLittleEndian(out, static_cast<uint16_t>(static_cast<int16_t>(value * 12000)), 2);
       }
     }
@@ -119,21 +126,18 @@ void BM_MpegdllDecode(benchmark::State& state) {
   if (!Sound().ok()) return state.SkipWithError("lame could not make the sound file");
   imagesaver::platform::SharedLibrary library;
   if (!library.Load("mpegdll.dll")) return state.SkipWithError("libmpegdll.so is not beside the program");
-  auto init = library.FunctionNamed<decltype(&::init)>("init");
-  auto open = library.FunctionNamed<decltype(&::Open)>("Open");
-  auto setOutputDevice = library.FunctionNamed<decltype(&::SetOutputDevice)>("SetOutputDevice");
-  auto play = library.FunctionNamed<decltype(&::Play)>("Play");
-  auto close = library.FunctionNamed<decltype(&::Close)>("Close");
-  if (!init || !open || !setOutputDevice || !play || !close || !init()) return state.SkipWithError("bad library");
+  imagesaver::music::TMPEGLibrary lib;
+  if (!lib.Bind(library) || !lib.init()) return state.SkipWithError("the library cannot be bound or started");
   double cpu = 0;
   for (auto _ : state) {
     uint8_t endFlag = 0;
     const double start = ProcessCpuSeconds();
-    open(Sound().mp3().c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    setOutputDevice(MPEGDLL_OUTPUT_PCMFILE, "/dev/null");
-    if (play(0, 0, &endFlag) != 0) return state.SkipWithError("Play failed");
-    while (std::atomic_ref<uint8_t>(endFlag).load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    close();
+    lib.Open(Sound().mp3().c_str(), 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    lib.SetOutputDevice(kPcmFileMode, "/dev/null");
+    if (lib.Play(0, 0, &endFlag) != 0) return state.SkipWithError("Play failed");
+    while (std::atomic_ref<uint8_t>(endFlag).load() == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    lib.Close();
     const double used = ProcessCpuSeconds() - start;
     state.SetIterationTime(used);
     cpu += used;
@@ -148,5 +152,3 @@ BENCHMARK(BM_Mpg123Decode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_MpegdllDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -107,7 +107,9 @@ class Player {
     const int32_t mode = mode_.load();
     return mode == MPEGDLL_MODE_PLAYING || mode == MPEGDLL_MODE_PAUSED;
   }
-  int64_t SamplesFor(int32_t milliseconds) const { return static_cast<int64_t>(milliseconds) * rate_.load() / 1000; }
+  int64_t SamplesFor(int32_t milliseconds) const {
+    return static_cast<int64_t>(milliseconds) * rate_.load() / 1000;
+  }
   int32_t MillisecondsFor(int64_t samples) const {
     const long rate = rate_.load();
     return rate > 0 ? static_cast<int32_t>(samples * 1000 / rate) : 0;
@@ -200,7 +202,8 @@ int32_t Player::OpenDecoder(const char* fileName, bool fromStream) {
   const long* rates = nullptr;
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding);
+  for (size_t i = 0; i < rateCount; ++i)
+    mpg123_format(decoder, rates[i], MPG123_MONO | MPG123_STEREO, kEncoding);
 
   decoder_ = decoder;
   fromStream_ = fromStream;
@@ -211,7 +214,8 @@ int32_t Player::OpenDecoder(const char* fileName, bool fromStream) {
     sourceOpen_ = true;
     source_.nonseekable = nonseekable != 0;
     seekable = !source_.nonseekable;
-    if (source_.nonseekable) mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_SEEKBUFFER | MPG123_NO_PEEK_END, 0.0);
+    if (source_.nonseekable)
+      mpg123_param(decoder, MPG123_ADD_FLAGS, MPG123_SEEKBUFFER | MPG123_NO_PEEK_END, 0.0);
     if (mpg123_replace_reader_handle(decoder, ReadFromSource, SeekInSource, nullptr) != MPG123_OK ||
         mpg123_open_handle(decoder, &source_) != MPG123_OK) {
       CloseDecoder();
@@ -444,7 +448,8 @@ void Player::Seek(int32_t position) {
   if (!decoder_) return Report(MPEGDLL_INCORRECT_MODE);
   if (fromStream_ && source_.nonseekable) return Report(MPEGDLL_NON_SEEKABLE);
   std::lock_guard lock(decoderMutex_);
-  const off_t reached = mpg123_seek(decoder_, static_cast<off_t>(SamplesFor(position < 0 ? 0 : position)), SEEK_SET);
+  const off_t reached =
+      mpg123_seek(decoder_, static_cast<off_t>(SamplesFor(position < 0 ? 0 : position)), SEEK_SET);
   if (reached < 0) return Report(MPEGDLL_INPUT_ERROR);
   positionSamples_.store(reached);
   Report(MPEGDLL_OK);
@@ -555,11 +560,13 @@ int32_t init(void) {
   return player.Init();
 }
 
-void deinit(void) { ThePlayer().Deinit(); }
+void deinit(void) {
+  ThePlayer().Deinit();
+}
 
-void Open(const char* fileName, int32_t fromStream, MpegOpenStreamProc openStream, MpegCloseStreamProc closeStream,
-          MpegRestartStreamProc restartStream, MpegReadStreamProc readStream, MpegSeekStreamProc seekStream,
-          MpegStreamSizeProc streamSize, void* context) {
+void Open(const char* fileName, int32_t fromStream, MpegOpenStreamProc openStream,
+          MpegCloseStreamProc closeStream, MpegRestartStreamProc restartStream, MpegReadStreamProc readStream,
+          MpegSeekStreamProc seekStream, MpegStreamSizeProc streamSize, void* context) {
   StreamSource source;
   source.open = openStream;
   source.close = closeStream;
@@ -571,21 +578,53 @@ void Open(const char* fileName, int32_t fromStream, MpegOpenStreamProc openStrea
   ThePlayer().Open(fileName, fromStream != 0, source);
 }
 
-void Pause(int32_t resume) { ThePlayer().Pause(resume != 0); }
-void Restart(void) { ThePlayer().Restart(); }
-void Stop(void) { ThePlayer().Stop(); }
-void SetPriority(int32_t priority) { ThePlayer().SetPriority(priority); }
-void SetOutputDevice(int32_t mode, const char* fileName) { ThePlayer().SetOutputDevice(mode, fileName); }
-int32_t Play(int32_t startPos, int32_t endPos, uint8_t* endFlag) { return ThePlayer().Play(startPos, endPos, endFlag); }
-void Close(void) { ThePlayer().Close(); }
-int32_t GetFrequency(void) { return ThePlayer().GetFrequency(); }
-int32_t GetBitrate(void) { return ThePlayer().GetBitrate(); }
-int32_t GetLayer(void) { return ThePlayer().GetLayer(); }
-int32_t GetPlayerMode(void) { return ThePlayer().GetPlayerMode(); }
-int32_t GetCurrentPos(void) { return ThePlayer().GetCurrentPos(); }
-int32_t GetLength(void) { return ThePlayer().GetLength(); }
-void ResetPlayerMode(void) { ThePlayer().ResetPlayerMode(); }
-void Seek(int32_t position) { ThePlayer().Seek(position); }
-int32_t LastError(void) { return ThePlayer().LastError(); }
+void Pause(int32_t resume) {
+  ThePlayer().Pause(resume != 0);
+}
+void Restart(void) {
+  ThePlayer().Restart();
+}
+void Stop(void) {
+  ThePlayer().Stop();
+}
+void SetPriority(int32_t priority) {
+  ThePlayer().SetPriority(priority);
+}
+void SetOutputDevice(int32_t mode, const char* fileName) {
+  ThePlayer().SetOutputDevice(mode, fileName);
+}
+int32_t Play(int32_t startPos, int32_t endPos, uint8_t* endFlag) {
+  return ThePlayer().Play(startPos, endPos, endFlag);
+}
+void Close(void) {
+  ThePlayer().Close();
+}
+int32_t GetFrequency(void) {
+  return ThePlayer().GetFrequency();
+}
+int32_t GetBitrate(void) {
+  return ThePlayer().GetBitrate();
+}
+int32_t GetLayer(void) {
+  return ThePlayer().GetLayer();
+}
+int32_t GetPlayerMode(void) {
+  return ThePlayer().GetPlayerMode();
+}
+int32_t GetCurrentPos(void) {
+  return ThePlayer().GetCurrentPos();
+}
+int32_t GetLength(void) {
+  return ThePlayer().GetLength();
+}
+void ResetPlayerMode(void) {
+  ThePlayer().ResetPlayerMode();
+}
+void Seek(int32_t position) {
+  ThePlayer().Seek(position);
+}
+int32_t LastError(void) {
+  return ThePlayer().LastError();
+}
 
 }  // extern "C"

@@ -8,7 +8,8 @@ namespace imagesaver::music {
 TMediaPlayer::TMediaPlayer(QObject* owner)
     : QObject(owner), sound_([this](uint64_t session, platform::SoundEnd) {
         // Called on a media thread or on this thread; the event always runs queued on the object's thread.
-        QMetaObject::invokeMethod(this, [this, session] { Notify(session); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, session] { Notify(session); }, Qt::QueuedConnection);
       }) {}
 
 TMediaPlayer::~TMediaPlayer() {
@@ -17,13 +18,21 @@ TMediaPlayer::~TMediaPlayer() {
   sound_.Close();
 }
 
-bool TMediaPlayer::Open() { return sound_.Open(fileName_); }
+bool TMediaPlayer::Open() {
+  return sound_.Open(fileName_);
+}
 
-bool TMediaPlayer::Play() { return sound_.Play(); }
+bool TMediaPlayer::Play() {
+  return sound_.Play();
+}
 
-void TMediaPlayer::Stop() { sound_.Stop(); }
+void TMediaPlayer::Stop() {
+  sound_.Stop();
+}
 
-void TMediaPlayer::Close() { sound_.Close(); }
+void TMediaPlayer::Close() {
+  sound_.Close();
+}
 
 void TMediaPlayer::Notify(uint64_t session) {
   if (session != sound_.Session()) return;

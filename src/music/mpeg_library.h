@@ -50,8 +50,9 @@ struct TMPEGLibrary {
 
 // The export names in the order they are looked up.
 inline constexpr std::array<const char*, 19> kMPEGExportNames = {
-    "init",         "deinit",        "Open",      "Pause",         "Restart",         "Stop",   "SetPriority",
-    "SetOutputDevice", "Play",        "Close",     "GetFrequency",  "GetBitrate",      "GetLayer", "GetPlayerMode",
-    "GetCurrentPos", "GetLength",     "ResetPlayerMode", "Seek",    "LastError"};
+    "init",        "deinit",          "Open",          "Pause",     "Restart",         "Stop",
+    "SetPriority", "SetOutputDevice", "Play",          "Close",     "GetFrequency",    "GetBitrate",
+    "GetLayer",    "GetPlayerMode",   "GetCurrentPos", "GetLength", "ResetPlayerMode", "Seek",
+    "LastError"};
 
 }  // namespace imagesaver::music

@@ -75,7 +75,8 @@ bool TMPEGLibrary::Bind(const platform::SharedLibrary& library) {
   return true;
 }
 
-TMPEGError::TMPEGError(std::string_view message, uint8_t code) : std::runtime_error(std::string(message)), code_(code) {}
+TMPEGError::TMPEGError(std::string_view message, uint8_t code)
+    : std::runtime_error(std::string(message)), code_(code) {}
 
 TMPEGError TMPEGError::FromCode(int32_t code) {
   if (code >= 0 && code < static_cast<int32_t>(kMPEGErrorMessages.size()))
@@ -167,7 +168,9 @@ bool TMPEGPlayer::EndFlagSet() const {
   return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(endFlag_)).load(std::memory_order_acquire) != 0;
 }
 
-void TMPEGPlayer::ClearEndFlag() { std::atomic_ref<uint8_t>(endFlag_).store(0, std::memory_order_release); }
+void TMPEGPlayer::ClearEndFlag() {
+  std::atomic_ref<uint8_t>(endFlag_).store(0, std::memory_order_release);
+}
 
 void TMPEGPlayer::Open() {
   RequireLibrary();
@@ -321,8 +324,8 @@ void TMPEGPlayer::RestartStreamProc(void* context, void* stream, uint8_t* result
   if (result) *result = res ? 1 : 0;
 }
 
-void TMPEGPlayer::ReadStreamProc(void* context, void* stream, void* buffer, int32_t bytesWanted, int32_t* bytesRead,
-                                 uint8_t* result) {
+void TMPEGPlayer::ReadStreamProc(void* context, void* stream, void* buffer, int32_t bytesWanted,
+                                 int32_t* bytesRead, uint8_t* result) {
   auto& player = *static_cast<TMPEGPlayer*>(context);
   int32_t read = 0;
   bool res = false;
@@ -331,7 +334,8 @@ void TMPEGPlayer::ReadStreamProc(void* context, void* stream, void* buffer, int3
   if (result) *result = res ? 1 : 0;
 }
 
-void TMPEGPlayer::SeekStreamProc(void* context, void* stream, int32_t bytes, int32_t moveMethod, int32_t* result) {
+void TMPEGPlayer::SeekStreamProc(void* context, void* stream, int32_t bytes, int32_t moveMethod,
+                                 int32_t* result) {
   auto& player = *static_cast<TMPEGPlayer*>(context);
   int32_t res = -1;
   if (player.OnSeekStream) player.OnSeekStream(player, stream, bytes, moveMethod, res);

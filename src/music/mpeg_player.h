@@ -57,10 +57,11 @@ class TMPEGPlayer : public QObject {
   using TCloseStreamEvent = std::function<void(TMPEGPlayer& sender, void* Context)>;
   using TRestartStreamEvent = std::function<void(TMPEGPlayer& sender, void* Context, bool& res)>;
   using TGetStreamSizeEvent = std::function<void(TMPEGPlayer& sender, void* Context, int32_t& res)>;
-  using TSeekStreamEvent =
-      std::function<void(TMPEGPlayer& sender, void* Context, int32_t numbytes, int32_t MoveMethod, int32_t& res)>;
-  using TReadStreamEvent = std::function<void(TMPEGPlayer& sender, void* Context, void* read_buffer,
-                                              int32_t nNumberOfBytesToRead, int32_t& nNumberOfBytesRead, bool& res)>;
+  using TSeekStreamEvent = std::function<void(TMPEGPlayer& sender, void* Context, int32_t numbytes,
+                                              int32_t MoveMethod, int32_t& res)>;
+  using TReadStreamEvent =
+      std::function<void(TMPEGPlayer& sender, void* Context, void* read_buffer, int32_t nNumberOfBytesToRead,
+                         int32_t& nNumberOfBytesRead, bool& res)>;
 
   explicit TMPEGPlayer(QObject* owner = nullptr);
   // Frees the timer. A stream the library still plays is closed first, so that the library never writes
@@ -82,7 +83,9 @@ class TMPEGPlayer : public QObject {
   void SetAutoPlay(bool value) { autoPlay_ = value; }
   const std::string& StreamName() const { return streamName_; }
   void SetStreamName(const std::string& value);
-  TOutputDevice OutputDevice() const { return outputMode_ != 0 ? TOutputDevice::pcmfile : TOutputDevice::wavemapper; }
+  TOutputDevice OutputDevice() const {
+    return outputMode_ != 0 ? TOutputDevice::pcmfile : TOutputDevice::wavemapper;
+  }
   void SetOutputDevice(TOutputDevice value);
   const std::string& OutFilename() const { return outFilename_; }
   void SetOutFilename(const std::string& value) { outFilename_ = value; }
@@ -132,8 +135,8 @@ class TMPEGPlayer : public QObject {
   static void OpenStreamProc(void* context, uint8_t* nonseekable, void** stream);
   static void CloseStreamProc(void* context, void* stream);
   static void RestartStreamProc(void* context, void* stream, uint8_t* result);
-  static void ReadStreamProc(void* context, void* stream, void* buffer, int32_t bytesWanted, int32_t* bytesRead,
-                             uint8_t* result);
+  static void ReadStreamProc(void* context, void* stream, void* buffer, int32_t bytesWanted,
+                             int32_t* bytesRead, uint8_t* result);
   static void SeekStreamProc(void* context, void* stream, int32_t bytes, int32_t moveMethod, int32_t* result);
   static void StreamSizeProc(void* context, void* stream, int32_t* result);
 

@@ -28,7 +28,8 @@ TMusicPlayers& Players() {
 std::string UpperExtension(const std::string& path) {
   const std::string name = platform::FileNamePart(path);
   const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : platform::ToUpperAscii(std::string_view(name).substr(dot));
+  return dot == std::string::npos ? std::string()
+                                  : platform::ToUpperAscii(std::string_view(name).substr(dot));
 }
 
 TMPEGPlayer& MPEGPlayer() {
@@ -162,9 +163,13 @@ void ResetPlaylist() {
   set.played = -1;
 }
 
-TMPEGPlayer* MusicMPEGPlayer() { return Players().mpeg.get(); }
+TMPEGPlayer* MusicMPEGPlayer() {
+  return Players().mpeg.get();
+}
 
-TMediaPlayer* MusicMediaPlayer() { return Players().media.get(); }
+TMediaPlayer* MusicMediaPlayer() {
+  return Players().media.get();
+}
 
 void FreeMusicPlayers() {
   Players().mpeg.reset();

@@ -22,7 +22,9 @@ bool InitMediaFramework() {
   return ready;
 }
 
-GstElement* AsElement(void* pipeline) { return static_cast<GstElement*>(pipeline); }
+GstElement* AsElement(void* pipeline) {
+  return static_cast<GstElement*>(pipeline);
+}
 
 // The audio output named by IMAGESAVER_AUDIO_SINK, or nullptr for playbin's default. A description that
 // does not parse is a failure (nullptr with ok false).
@@ -61,7 +63,9 @@ struct SoundPlayerBus {
 
 SoundPlayer::SoundPlayer(EndHandler onEnd) : onEnd_(std::move(onEnd)) {}
 
-SoundPlayer::~SoundPlayer() { Close(); }
+SoundPlayer::~SoundPlayer() {
+  Close();
+}
 
 bool SoundPlayer::Open(const std::string& path) {
   Close();

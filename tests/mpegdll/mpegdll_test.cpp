@@ -107,8 +107,9 @@ struct MemoryStream {
   }
   static void Seek(void* context, void*, int32_t bytes, int32_t method, int32_t* result) {
     MemoryStream& s = Of(context);
-    const int64_t base = method == 0 ? 0 : method == 1 ? static_cast<int64_t>(s.position)
-                                                       : static_cast<int64_t>(s.data.size());
+    const int64_t base = method == 0   ? 0
+                         : method == 1 ? static_cast<int64_t>(s.position)
+                                       : static_cast<int64_t>(s.data.size());
     const int64_t target = base + bytes;
     if (target < 0 || target > static_cast<int64_t>(s.data.size())) {
       *result = -1;
@@ -117,7 +118,9 @@ struct MemoryStream {
     s.position = static_cast<std::size_t>(target);
     *result = static_cast<int32_t>(target);
   }
-  static void Size(void* context, void*, int32_t* result) { *result = static_cast<int32_t>(Of(context).data.size()); }
+  static void Size(void* context, void*, int32_t* result) {
+    *result = static_cast<int32_t>(Of(context).data.size());
+  }
 };
 
 class MpegDllTest : public ::testing::Test {
@@ -144,10 +147,13 @@ class MpegDllTest : public ::testing::Test {
     return std::atomic_ref<uint8_t>(endFlag_).load() != 0;
   }
   bool WaitUntilReadingStops(MemoryStream& stream) {
-    for (int i = 0; i < 10000 && !stream.waiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && !stream.waiting; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return stream.waiting;
   }
-  int64_t PcmFrames() const { return static_cast<int64_t>(std::filesystem::file_size(pcm_)) / kPcmFrameBytes; }
+  int64_t PcmFrames() const {
+    return static_cast<int64_t>(std::filesystem::file_size(pcm_)) / kPcmFrameBytes;
+  }
 
   static test::Mp3Tone* tone_;
   Library lib_;
@@ -165,11 +171,11 @@ TEST_F(MpegDllTest, ExportsExactlyTheNineteenNames) {
   char address[64], kind[8], name[256];
   while (fscanf(pipe, "%63s %7s %255s", address, kind, name) == 3) names.insert(name);
   pclose(pipe);
-  const std::set<std::string> expected = {"init",          "deinit",    "Open",          "Pause",
-                                          "Restart",       "Stop",      "SetPriority",   "SetOutputDevice",
-                                          "Play",          "Close",     "GetFrequency",  "GetBitrate",
-                                          "GetLayer",      "GetPlayerMode", "GetCurrentPos", "GetLength",
-                                          "ResetPlayerMode", "Seek",    "LastError"};
+  const std::set<std::string> expected = {
+      "init",        "deinit",          "Open",          "Pause",     "Restart",         "Stop",
+      "SetPriority", "SetOutputDevice", "Play",          "Close",     "GetFrequency",    "GetBitrate",
+      "GetLayer",    "GetPlayerMode",   "GetCurrentPos", "GetLength", "ResetPlayerMode", "Seek",
+      "LastError"};
   EXPECT_EQ(names, expected);
 }
 
@@ -251,7 +257,7 @@ TEST_F(MpegDllTest, StopEndsPlaybackWithoutTheEndFlagAndRestartPlaysAgain) {
   stream.allowed = 8000;
   ASSERT_EQ(lib_.play(0, 0, &endFlag_), 0);
   ASSERT_TRUE(WaitUntilReadingStops(stream));
-  lib_.pause(0);              // the thread finishes the step it is in, then waits
+  lib_.pause(0);  // the thread finishes the step it is in, then waits
   stream.allowed = SIZE_MAX;
   lib_.stop();
   EXPECT_EQ(lib_.lastError(), MPEGDLL_OK);

@@ -124,7 +124,8 @@ TEST_F(MPEGPlayerDecodeTest, TruncatedAndDamagedFilesPlayWhatTheyHoldAndEnd) {
   const std::string truncated = folder_ / "truncated.mp3";
   test::WriteFile(truncated, whole.substr(0, whole.size() / 2 + 77));
   std::string garbled = whole;
-  for (std::size_t i = garbled.size() / 3; i < garbled.size() / 3 + 900; ++i) garbled[i] = static_cast<char>(i * 37);
+  for (std::size_t i = garbled.size() / 3; i < garbled.size() / 3 + 900; ++i)
+    garbled[i] = static_cast<char>(i * 37);
   const std::string damaged = folder_ / "damaged.mp3";
   test::WriteFile(damaged, garbled);
 

@@ -70,8 +70,9 @@ TEST_F(MPEGPlayerStubTest, PlaysWithPriorityOutputAndEndFlag) {
   player_.SetEndPos(9);
   player_.Open();
   player_.Play();
-  EXPECT_EQ(stub_.Calls(),
-            "Open(song.mp3,0) GetLength SetPriority(0) SetOutputDevice(2,/tmp/out.pcm) Play(5,9) GetCurrentPos ");
+  EXPECT_EQ(
+      stub_.Calls(),
+      "Open(song.mp3,0) GetLength SetPriority(0) SetOutputDevice(2,/tmp/out.pcm) Play(5,9) GetCurrentPos ");
   EXPECT_EQ(player_.PlayedXTimes(), 2);
   EXPECT_TRUE(player_.PollTimer()->isActive());
 
@@ -179,8 +180,10 @@ TEST_F(MPEGPlayerStubTest, LibraryFailuresBecomeErrorsWithTheirMessages) {
     int32_t code;
     const char* message;
   };
-  const Case cases[] = {{1, "Internal decoder error"}, {3, "Input stream error"},
-                        {4, "Input stream is non-seekable"}, {5, "Output device failure"},
+  const Case cases[] = {{1, "Internal decoder error"},
+                        {3, "Input stream error"},
+                        {4, "Input stream is non-seekable"},
+                        {5, "Output device failure"},
                         {9, "MPEG library error 9"}};
   for (const Case& c : cases) {
     stub_.failCall("Open", c.code);
@@ -269,7 +272,8 @@ TEST_F(MPEGPlayerStubTest, StreamCallbacksForwardToTheEvents) {
     EXPECT_EQ(context, &marker);
     res = true;
   };
-  player_.OnReadStream = [&](TMPEGPlayer&, void* context, void* buffer, int32_t wanted, int32_t& read, bool& res) {
+  player_.OnReadStream = [&](TMPEGPlayer&, void* context, void* buffer, int32_t wanted, int32_t& read,
+                             bool& res) {
     EXPECT_EQ(context, &marker);
     EXPECT_NE(buffer, nullptr);
     read = wanted - 3;
@@ -301,8 +305,8 @@ TEST(MPEGPlayerPropertiesTest, OutputDeviceNeedsAnOutputFile) {
 
 TEST(MPEGPlayerPropertiesTest, PriorityValuesMapBothWays) {
   const std::pair<TPlayPriority, int32_t> cases[] = {
-      {TPlayPriority::Idle, -15},      {TPlayPriority::Lowest, -2},  {TPlayPriority::BelowNormal, -1},
-      {TPlayPriority::Normal, 0},      {TPlayPriority::AboveNormal, 1}, {TPlayPriority::Highest, 2},
+      {TPlayPriority::Idle, -15},       {TPlayPriority::Lowest, -2},     {TPlayPriority::BelowNormal, -1},
+      {TPlayPriority::Normal, 0},       {TPlayPriority::AboveNormal, 1}, {TPlayPriority::Highest, 2},
       {TPlayPriority::TimeCritical, 15}};
   for (const auto& [priority, value] : cases) {
     EXPECT_EQ(PriorityValue(priority), value);
@@ -317,10 +321,10 @@ TEST(MPEGPlayerPropertiesTest, PriorityValuesMapBothWays) {
 TEST(MPEGPlayerLoadingTest, EveryOperationNeedsTheLibrary) {
   TMPEGPlayer player;
   player.SetStreamName("song.mp3");
-  const std::function<void()> operations[] = {[&] { player.Open(); },          [&] { player.Play(); },
-                                              [&] { player.Pause(true); },     [&] { player.Restart(); },
-                                              [&] { player.Close(); },         [&] { player.GetPlayerMode(); },
-                                              [&] { player.GetCurrentPos(); }, [&] { player.GetLength(); }};
+  const std::function<void()> operations[] = {
+      [&] { player.Open(); },          [&] { player.Play(); },     [&] { player.Pause(true); },
+      [&] { player.Restart(); },       [&] { player.Close(); },    [&] { player.GetPlayerMode(); },
+      [&] { player.GetCurrentPos(); }, [&] { player.GetLength(); }};
   for (const auto& operation : operations) {
     try {
       operation();

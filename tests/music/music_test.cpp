@@ -167,7 +167,8 @@ TEST_F(MusicTest, ExtensionAndMediaPlayerMp3ChooseThePlayer) {
     bool mediaPlayerMp3;
     bool expectMp3Player;
   };
-  const Case cases[] = {{lower, false, true}, {upper, false, true}, {lower, true, false}, {Wav("a.wav"), false, false}};
+  const Case cases[] = {
+      {lower, false, true}, {upper, false, true}, {lower, true, false}, {Wav("a.wav"), false, false}};
   for (const Case& c : cases) {
     FreeMusicPlayers();
     shell::SaverSetting().MediaPlayerMp3 = c.mediaPlayerMp3;

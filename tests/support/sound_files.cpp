@@ -16,7 +16,9 @@ void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ void WriteToneWav(const std::string& path, int32_t sampleCount, int32_t rate, in
   }
 }
 
-bool RunQuietly(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool RunQuietly(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 bool EncodeMp3(const std::string& wavPath, const std::string& mp3Path) {
   return RunQuietly("lame --quiet -b 128 " + Quoted(wavPath) + " " + Quoted(mp3Path));
@@ -56,13 +60,14 @@ bool DecodeWithMpg123(const std::string& mp3Path, const std::string& rawPath) {
 
 bool WriteToneOgg(const std::string& path) {
   if (!gst_init_check(nullptr, nullptr, nullptr)) return false;
-  const std::string description = "audiotestsrc num-buffers=10 ! audioconvert ! vorbisenc ! oggmux ! filesink location=\"" + path + "\"";
+  const std::string description =
+      "audiotestsrc num-buffers=10 ! audioconvert ! vorbisenc ! oggmux ! filesink location=\"" + path + "\"";
   GstElement* pipeline = gst_parse_launch(description.c_str(), nullptr);
   if (!pipeline) return false;
   gst_element_set_state(pipeline, GST_STATE_PLAYING);
   GstBus* bus = gst_element_get_bus(pipeline);
-  GstMessage* message = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND,
-                                                   static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+  GstMessage* message = gst_bus_timed_pop_filtered(
+      bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
   const bool ok = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
   if (message) gst_message_unref(message);
   gst_object_unref(bus);
