@@ -127,11 +127,12 @@ void PlayNext() {
   // A missing file ends the music: nothing plays, so no end report follows.
   if (file.empty() || !platform::FileExists(file)) return;
   // A track the player cannot open or play ends the music the same way, without a message.
+  const std::string path = platform::NativePath(file);  // entries may separate folders by "\"
   try {
     if (UpperExtension(file) == ".MP3" && !shell::SaverSetting().MediaPlayerMp3) {
-      PlayMP3(file);
+      PlayMP3(path);
     } else {
-      PlayOther(file);
+      PlayOther(path);
     }
   } catch (const std::exception&) {
   }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "music/media_player.h"
 #include "music/mpeg_player.h"
+#include "platform/paths.h"
 #include "platform/random.h"
 #include "support/mp3_fixture.h"
 #include "support/qt_application.h"
@@ -167,8 +169,13 @@ TEST_F(MusicTest, ExtensionAndMediaPlayerMp3ChooseThePlayer) {
     bool mediaPlayerMp3;
     bool expectMp3Player;
   };
-  const Case cases[] = {
-      {lower, false, true}, {upper, false, true}, {lower, true, false}, {Wav("a.wav"), false, false}};
+  std::string backslashed = Wav("b.wav");
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  const Case cases[] = {{lower, false, true},
+                        {upper, false, true},
+                        {lower, true, false},
+                        {Wav("a.wav"), false, false},
+                        {backslashed, false, false}};
   for (const Case& c : cases) {
     FreeMusicPlayers();
     shell::SaverSetting().MediaPlayerMp3 = c.mediaPlayerMp3;
@@ -181,7 +188,7 @@ TEST_F(MusicTest, ExtensionAndMediaPlayerMp3ChooseThePlayer) {
     } else {
       EXPECT_EQ(MusicMPEGPlayer(), nullptr) << c.file;
       ASSERT_NE(MusicMediaPlayer(), nullptr) << c.file;
-      EXPECT_EQ(MusicMediaPlayer()->FileName(), c.file);
+      EXPECT_EQ(MusicMediaPlayer()->FileName(), platform::NativePath(c.file));
       EXPECT_TRUE(MusicMediaPlayer()->IsPlaying()) << c.file;
     }
     ResetPlaylist();
