@@ -20,6 +20,11 @@ struct TMusicPlayers {
   std::unique_ptr<TMPEGPlayer> mpeg;
 };
 
+std::function<void(const std::string&)>& TrackStartedHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
 TMusicPlayers& Players() {
   static TMusicPlayers players;
   return players;
@@ -128,6 +133,7 @@ void PlayNext() {
   if (file.empty() || !platform::FileExists(file)) return;
   // A track the player cannot open or play ends the music the same way, without a message.
   const std::string path = platform::NativePath(file);  // entries may separate folders by "\"
+  if (TrackStartedHandler()) TrackStartedHandler()(file);
   try {
     if (UpperExtension(file) == ".MP3" && !shell::SaverSetting().MediaPlayerMp3) {
       PlayMP3(path);
@@ -162,6 +168,10 @@ void ResetPlaylist() {
   set.current.clear();
   set.index = -1;
   set.played = -1;
+}
+
+void SetTrackStartedHandler(std::function<void(const std::string& file)> handler) {
+  TrackStartedHandler() = std::move(handler);
 }
 
 TMPEGPlayer* MusicMPEGPlayer() {

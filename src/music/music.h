@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/settings.h"
@@ -35,6 +36,12 @@ void PlayNext();
 void StopMusic();
 // Empties the playlist, so that an end report still on its way starts nothing.
 void ResetPlaylist();
+
+// Called with each track's file name as it goes to a player (diagnostics and tests); empty: none.
+void SetTrackStartedHandler(std::function<void(const std::string& file)> handler);
+
+// Called with each track's file name as it goes to a player (diagnostics and tests); empty: none.
+void SetTrackStartedHandler(std::function<void(const std::string& file)> handler);
 
 // The players, created on first use; nullptr before that.
 TMPEGPlayer* MusicMPEGPlayer();

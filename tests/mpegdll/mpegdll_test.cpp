@@ -244,8 +244,8 @@ TEST_F(MpegDllTest, PlaysPausesAndStopsOnItsOwnThread) {
   EXPECT_EQ(lib_.currentPos(), pausedAt);
   EXPECT_EQ(endFlag_, 0);
   lib_.pause(1);
-  EXPECT_EQ(lib_.playerMode(), MPEGDLL_MODE_PLAYING);
-  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(lib_.lastError(), MPEGDLL_OK);
+  ASSERT_TRUE(WaitForEnd());  // the rest plays at once in PCM-file mode
   EXPECT_EQ(lib_.playerMode(), MPEGDLL_MODE_ENDED);
   lib_.stop();
   EXPECT_EQ(lib_.lastError(), MPEGDLL_INCORRECT_MODE);

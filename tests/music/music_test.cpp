@@ -74,6 +74,7 @@ class MusicTest : public ::testing::Test {
     setting.MediaPlayerMp3 = false;
   }
   void TearDown() override {
+    SetTrackStartedHandler(nullptr);
     ResetPlaylist();
     StopMusic();
     FreeMusicPlayers();
@@ -91,25 +92,17 @@ class MusicTest : public ::testing::Test {
     return test::EncodeMp3(Wav(name + ".wav", 0.3), path) ? path : "";
   }
 
-  // Starts the music and lists the tracks in the order they were chosen, until `count` are there (or the
-  // time is up); without loop it then watches a little longer for any track that should not come.
+  // Starts the music and lists the tracks in the order they went to a player, until `count` are there (or
+  // the time is up); without loop it then watches a little longer for any track that should not come.
   Tracks Play(const Tracks& tracks, std::size_t count) {
     shell::SaverSetting().Music = tracks;
-    Tracks chosen;
-    auto note = [&] {
-      const std::string& current = MyMusicSet().current;
-      if (!current.empty() && (chosen.empty() || chosen.back() != current)) chosen.push_back(current);
-      return chosen.size() >= count;
-    };
+    Tracks started;
+    SetTrackStartedHandler([&](const std::string& file) { started.push_back(file); });
     StartMusic();
-    if (!test::ProcessEventsUntil(note) || shell::SaverSetting().LoopMusic) return chosen;
-    test::ProcessEventsUntil(
-        [&] {
-          note();
-          return false;
-        },
-        400);
-    return chosen;
+    if (test::ProcessEventsUntil([&] { return started.size() >= count; }) && !shell::SaverSetting().LoopMusic)
+      test::ProcessEventsFor(400);
+    SetTrackStartedHandler(nullptr);
+    return started;
   }
 
   test::TempFolder folder_;
@@ -155,7 +148,10 @@ TEST_F(MusicTest, AMissingOrUnplayableTrackEndsTheMusic) {
   const std::string missing = folder_ / "gone.wav";
   for (const std::string& bad : {missing, text}) {
     const Tracks tracks = {Wav("a.wav"), bad, Wav("c.wav")};
-    EXPECT_EQ(Play(tracks, 2), (Tracks{tracks[0], bad}));
+    // A missing file goes to no player; the text file goes to one, which cannot open it.
+    const Tracks expected = bad == missing ? Tracks{tracks[0]} : Tracks{tracks[0], bad};
+    EXPECT_EQ(Play(tracks, expected.size()), expected);
+    EXPECT_EQ(MyMusicSet().current, bad);
     EXPECT_FALSE(MusicMediaPlayer()->IsPlaying());
   }
 }
