@@ -65,4 +65,42 @@ void SetForegroundWindow(WindowHandle window) {
   XSetErrorHandler(previousHandler);
 }
 
+void SetTopmost(WindowHandle window, bool on) {
+  if (window == 0) return;
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) return;
+  const auto previousHandler = XSetErrorHandler(IgnoreXError);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display.get(), "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // add or remove
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display.get(), "_NET_WM_STATE_ABOVE", False));
+  event.xclient.data.l[3] = 2;
+  XSendEvent(display.get(), DefaultRootWindow(display.get()), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  if (on) XRaiseWindow(display.get(), window);
+  XSync(display.get(), False);
+  XSetErrorHandler(previousHandler);
+}
+
+std::optional<TWindowRect> WindowRect(WindowHandle window) {
+  if (window == 0) return std::nullopt;
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) return std::nullopt;
+  const auto previousHandler = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes{};
+  std::optional<TWindowRect> rect;
+  if (XGetWindowAttributes(display.get(), window, &attributes)) {
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display.get(), window, attributes.root, 0, 0, &x, &y, &child);
+    rect = TWindowRect{x, y, attributes.width, attributes.height};
+  }
+  XSync(display.get(), False);
+  XSetErrorHandler(previousHandler);
+  return rect;
+}
+
 }  // namespace imagesaver::platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace imagesaver::platform {
 
@@ -13,5 +14,18 @@ WindowHandle ForegroundWindow();
 
 // Asks the window manager to activate the window again; ignored without a display or for window 0.
 void SetForegroundWindow(WindowHandle window);
+
+// Keeps the window above all others (or lets it go back among them), without moving, sizing or
+// activating it: the window manager's "above" state, and a raise when it is put on top.
+void SetTopmost(WindowHandle window, bool on);
+
+struct TWindowRect {
+  int32_t Left = 0;
+  int32_t Top = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+};
+// The window's rectangle on the screen; nothing when the window does not exist (or there is no display).
+std::optional<TWindowRect> WindowRect(WindowHandle window);
 
 }  // namespace imagesaver::platform

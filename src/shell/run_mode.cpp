@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialog/distribute_config_form.h"
+#include "music/music.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
 #include "platform/profile_file.h"
@@ -15,6 +16,8 @@
 #include "platform/text.h"
 #include "shell/media_list.h"
 #include "shell/settings.h"
+#include "show/fullscreen_form.h"
+#include "show/preview_forms.h"
 
 namespace imagesaver::shell {
 namespace {
@@ -24,13 +27,16 @@ namespace {
 using PwdChangePasswordProc = uint32_t (*)(const char* regKeyName, uint32_t parentWindow, uint32_t reserved1,
                                            uint32_t reserved2);
 
-// The main window of the run mode; none for a mode whose window does not exist yet.
+// The main window of the run mode; none in the change-password mode.
 std::unique_ptr<QWidget> CreateMainWindow(const TCommandLine& commandLine) {
   switch (commandLine.RunMode) {
     case TRunMode::Settings:
       return std::make_unique<dialog::TDistributeConfigForm>();
     case TRunMode::FullScreen:
+      return std::make_unique<show::TFullscreenForm>();
     case TRunMode::Preview:
+      if (UseStaticPreview()) return std::make_unique<show::TCommercePreviewForm>(commandLine.ParentWindow);
+      return std::make_unique<show::TPreviewForm>(commandLine.ParentWindow);
     case TRunMode::ChangePassword:
       break;
   }
@@ -41,13 +47,20 @@ std::unique_ptr<QWidget> CreateMainWindow(const TCommandLine& commandLine) {
 // window closes. Without a main window the program ends at once.
 int RunMainWindow(int& argc, char** argv, const TCommandLine& commandLine) {
   QApplication application(argc, argv);
-  const std::unique_ptr<QWidget> mainWindow = CreateMainWindow(commandLine);
-  if (!mainWindow) return 0;
-  if (auto* dialog = qobject_cast<QDialog*>(mainWindow.get())) {
-    QObject::connect(dialog, &QDialog::finished, &application, &QCoreApplication::quit);
+  int result = 0;
+  {
+    const std::unique_ptr<QWidget> mainWindow = CreateMainWindow(commandLine);
+    if (!mainWindow) return 0;
+    if (auto* dialog = qobject_cast<QDialog*>(mainWindow.get())) {
+      QObject::connect(dialog, &QDialog::finished, &application, &QCoreApplication::quit);
+    }
+    mainWindow->show();
+    result = application.exec();
   }
-  mainWindow->show();
-  return application.exec();
+  // The players go before the application object does.
+  music::FreeMusicPlayers();
+  if (commandLine.RunMode == TRunMode::FullScreen) platform::SetForegroundWindow(commandLine.PreviousForeground);
+  return result;
 }
 
 }  // namespace

@@ -1,0 +1,224 @@
+// The slideshow driver: settings onto the control, the picture order, captions, effect choice, the
+// splash and scrambled pictures.
+#include "show/run_vorlascreen.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/random.h"
+#include "shell/media_list.h"
+
+namespace imagesaver::show {
+namespace {
+
+using shell::SaverSetting;
+
+constexpr int kFirstTick = 100;        // ms from creation to the first picture
+constexpr int kMaxRedraws = 300;       // shuffle: redraws to avoid showing the same picture twice
+constexpr int kMaxIntervalSeconds = 2'000'000;  // keeps the interval in milliseconds within 32 bits
+
+QFont CaptionFontOf(const shell::TSaverSetting& setting) {
+  QFont font(QString::fromStdString(setting.FontName));
+  // A positive size is in points; a negative one, as the builder may store it, is a height in pixels.
+  if (setting.FontSize > 0) font.setPointSize(setting.FontSize);
+  if (setting.FontSize < 0) font.setPixelSize(-setting.FontSize);
+  font.setBold(setting.FontBold);
+  font.setItalic(setting.FontItalic);
+  font.setUnderline(setting.FontUnderline);
+  font.setStrikeOut(setting.FontStrikeout);
+  return font;
+}
+
+}  // namespace
+
+std::optional<TSpeed> SpeedOf(int32_t effectSpeed) {
+  switch (effectSpeed) {
+    case 1: return TSpeed{10, 1};
+    case 2: return TSpeed{6, 20};
+    case 3: return TSpeed{4, 30};
+    case 4: return TSpeed{2, 30};
+    case 5: return TSpeed{1, 30};
+    default: return std::nullopt;
+  }
+}
+
+TRunVorlascreen::TRunVorlascreen(QWidget* owner, bool preview) : preview_(preview) {
+  try {
+    control_ = new transition::TVorlascreen(owner);
+    control_->SetColor(0);
+    control_->SetAlign(transition::TAlign::alClient);
+    control_->SetAutoSize(false);
+    control_->SetBgMode(transition::TBackgroundMode::bmNone);
+    control_->SetCenter(true);
+    control_->SetStretch(false);
+    control_->SetStretchFine(false);
+    control_->show();
+    if (preview) control_->PadToClient = true;
+    ApplySettings();
+    control_->OnComplete = [this](transition::TCustomVorlascreen*) { TransitionDone(); };
+  } catch (...) {
+    // absorbed: the driver goes on with what it has
+  }
+  timer_.setInterval(kFirstTick);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { ShowNext(); });
+  timer_.start();
+}
+
+void TRunVorlascreen::ApplySettings() {
+  const shell::TSaverSetting& setting = SaverSetting();
+  control_->FitMode = static_cast<uint8_t>(setting.ImageSize);
+  control_->SetColor(setting.BackgroundColor);
+  if (const auto speed = SpeedOf(setting.EffectSpeed2)) {
+    control_->SetStep(speed->Step);
+    control_->SetDelay(static_cast<uint16_t>(speed->Delay));
+  }
+  control_->CaptionPosition = static_cast<uint8_t>(setting.Position);
+  control_->CaptionX = setting.X;
+  control_->CaptionY = setting.Y;
+  control_->CaptionFont = CaptionFontOf(setting);
+  control_->CaptionFontColor = setting.FontColor;
+
+  control_->PictureBgMode = 0;
+  if (!preview_ && !setting.Back_Mode_UseColor && platform::FileExists(setting.Back_Image_Filename)) {
+    transition::TPicture background;
+    if (transition::LoadPictureFile(*control_, background, setting.Back_Image_Filename) && background.HasGraphic()) {
+      control_->PictureBackground = background.Bitmap();
+      control_->PictureBgMode = setting.Back_Image_UseTiled ? 1 : 2;
+    }
+  }
+  control_->SetTransparentPaint(setting.TransparentMode);
+  control_->TransparentColor = setting.TransparentModeColor;
+}
+
+void TRunVorlascreen::ShowNext() {
+  timer_.stop();
+  const int32_t seconds = std::clamp(SaverSetting().ImageInterval, 1, kMaxIntervalSeconds);
+  timer_.setInterval(seconds * 1000);
+  LoadNextPicture();
+  StartTransition();
+}
+
+void TRunVorlascreen::TransitionDone() { timer_.start(); }
+
+bool TRunVorlascreen::SplashPending() const {
+  auto& setting = SaverSetting();
+  return firstShow_ && setting.ShowSplash && shell::ResolveItem(setting.SplashImage);
+}
+
+void TRunVorlascreen::ChooseNextIndex() {
+  const auto n = static_cast<int32_t>(SaverSetting().Pictures.size());
+  if (SaverSetting().ImageSequence == 1) {
+    int32_t a = platform::Random(n);
+    for (int redraw = 0; redraw < kMaxRedraws && a == currentIndex_ && n > 1; ++redraw) a = platform::Random(n);
+    currentIndex_ = a;
+  } else {
+    currentIndex_ = currentIndex_ < n - 1 ? currentIndex_ + 1 : 0;
+  }
+}
+
+void TRunVorlascreen::LoadNextPicture() {
+  try {
+    const auto& setting = SaverSetting();
+    if (SplashPending()) {
+      control_->LoadPicture(setting.SplashImage);
+      return;
+    }
+    if (!setting.Pictures.empty()) {
+      ChooseNextIndex();
+      currentPicture_ = setting.Pictures[static_cast<std::size_t>(currentIndex_)];
+    }
+    // An address, a kept-marker entry or a file removed since the start loads nothing.
+    if (!platform::FileExists(currentPicture_)) return;
+    UpdateCaption();
+    if (setting.ImageEncrypt) {
+      LoadScrambledPicture(currentPicture_);
+    } else {
+      control_->LoadPicture(currentPicture_);
+    }
+  } catch (...) {
+    // absorbed: the control keeps the picture it has
+  }
+}
+
+void TRunVorlascreen::UpdateCaption() {
+  control_->CaptionText.clear();
+  const auto& setting = SaverSetting();
+  if (setting.ForceHide || setting.Position == shell::TCaptionPosition::None || preview_) return;
+  const std::string key = platform::FileNamePart(currentPicture_);
+  auto& file = shell::SettingsFile();
+  control_->CaptionText = file.ValueExists("captions", key) ? file.ReadString("captions", key, "")
+                                                            : shell::ExtractBareName(currentPicture_);
+  if (!control_->CaptionText.empty()) control_->repaint();
+}
+
+void TRunVorlascreen::StartTransition() {
+  const auto& setting = SaverSetting();
+  if (setting.Pictures.empty()) return;  // the show stands still; the splash does not show either
+  try {
+    if (control_->Busy()) control_->Stop();
+    if (SplashPending()) {
+      control_->Clear();
+      control_->repaint();
+      control_->SetStyle(0);
+      control_->SetReverse(false);
+    } else {
+      auto& file = shell::SettingsFile();
+      const std::string key = EffectKey(currentPicture_);
+      const shell::TEffectSet effects =
+          file.ValueExists("effects", key) ? shell::ParseEffectSet(file.ReadString("effects", key, "")) : setting.Effects;
+      int effect = 0;
+      if (effects.any()) {
+        do {
+          effect = platform::Random(150) + 1;
+        } while (!effects.test(static_cast<std::size_t>(effect)));
+      }
+      control_->RandomPosition = setting.RandomPosition;
+      control_->SetStyle(static_cast<transition::TShowStyle>(effect));
+      if (setting.ClearOldImage) {
+        control_->Clear();
+        control_->repaint();
+      }
+    }
+    control_->Execute();
+  } catch (...) {
+    // absorbed: the show goes on with what it has
+  }
+  firstShow_ = false;
+}
+
+void TRunVorlascreen::LoadScrambledPicture(const std::string& file) {
+  const std::string name = platform::FileNamePart(file);
+  const auto dot = name.rfind('.');
+  const std::string temp = shell::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
+  if (!UnscrambleFile(file, temp)) return;
+  control_->LoadPicture(temp);
+  std::remove(temp.c_str());  // a failure to delete is ignored
+}
+
+std::string EffectKey(std::string_view file) {
+  std::string key = platform::FileNamePart(file);
+  std::erase_if(key, [](char c) { return c == '[' || c == ']'; });
+  return key;
+}
+
+bool UnscrambleFile(const std::string& source, const std::string& target) {
+  std::ifstream in(platform::NativePath(source), std::ios::binary);
+  if (!in) return false;
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  for (char& byte : bytes) byte = static_cast<char>(static_cast<uint8_t>(byte) ^ kScrambleMask);
+  std::ofstream out(platform::NativePath(target), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out.fail()) {
+    // A partly written picture would show torn; without it the show keeps its previous picture.
+    std::remove(platform::NativePath(target).c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace imagesaver::show
