@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +148,40 @@ bool SaveGif(const QImage& source, const fs::path& path) {
   return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
+// A quiet eight-second melody as a 16-bit mono WAV file: soft sine notes of a pentatonic scale.
+bool WriteTune(const fs::path& path) {
+  constexpr int kRate = 22050;
+  constexpr double kNotes[] = {523.25, 587.33, 659.25, 783.99, 880.00, 783.99, 659.25, 587.33,
+                               523.25, 659.25, 783.99, 1046.50, 880.00, 783.99, 659.25, 523.25};
+  constexpr int kNoteSamples = kRate / 2;
+  std::vector<int16_t> samples;
+  for (const double frequency : kNotes) {
+    for (int i = 0; i < kNoteSamples; ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double envelope = std::min(1.0, i / 400.0) * std::exp(-3.0 * t);
+      samples.push_back(static_cast<int16_t>(6000.0 * envelope * std::sin(2.0 * M_PI * frequency * t)));
+    }
+  }
+  const auto put32 = [](std::ofstream& out, uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
+  const auto put16 = [](std::ofstream& out, uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const auto bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+  out.write("RIFF", 4);
+  put32(out, 36 + bytes);
+  out.write("WAVEfmt ", 8);
+  put32(out, 16);
+  put16(out, 1);  // PCM
+  put16(out, 1);  // mono
+  put32(out, kRate);
+  put32(out, kRate * 2);
+  put16(out, 2);
+  put16(out, 16);
+  out.write("data", 4);
+  put32(out, bytes);
+  out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+  return static_cast<bool>(out);
+}
+
 bool Save(const QImage& image, const fs::path& path) {
   if (path.extension() == ".gif") return SaveGif(image, path);
   return image.save(QString::fromStdString(path.string()), nullptr, 90);
@@ -179,6 +215,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!WriteTune(folder / "tune.wav")) {
+    std::fprintf(stderr, "imagesaver-make-sample: cannot write the tune\n");
+    return 1;
+  }
+
   // The saver is the program under the saver's name: a link, so the program's settings file is ours.
   const fs::path saver = folder / "Sample Show";
   std::error_code ignored;
@@ -190,13 +231,13 @@ int main(int argc, char** argv) {
   std::ofstream settings(folder / "Sample Show.002", std::ios::binary | std::ios::trunc);
   settings << "; The sample show of imagesaver, written by the build.\r\n"
            << "[Set]\r\nScrName=Sample Show\r\nAuthor=The imagesaver team\r\nImageSequence=0\r\n"
-           << "ImageInterval=2\r\nEffectSpeed2=2\r\nBackgroundColor=3355443\r\nPlayMusic=0\r\n"
+           << "ImageInterval=2\r\nEffectSpeed2=2\r\nBackgroundColor=3355443\r\nPlayMusic=1\r\nLoopMusic=1\r\n"
            << "useeffects=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,\r\n"
            << "[Caption]\r\nPosition=3\r\nFontName=DejaVu Sans\r\nFontSize=18\r\nFontColor=16777215\r\nFontBold=1\r\n"
            << "[Pictures]\r\nC:\\My Show\\welcome.jpg=1\r\n" << pictures.string() << "/=1\r\n"
            << "[captions]\r\nwelcome.jpg=Welcome to imagesaver\r\nsunrise.jpg=A gradient sunrise\r\n"
            << "shapes.gif=Shapes, in a GIF\r\n"
-           << "[Music]\r\n"
+           << "[Music]\r\ntune.mp3=1\r\ntune.wav=1\r\n"
            << "[Flash]\r\nFlashFile=kept as it is\r\n";
   return settings ? 0 : 1;
 }

@@ -15,6 +15,7 @@ int Fail(const std::string& message);
 int RunSettings(const std::vector<std::string>& arguments);
 int RunMedia(const std::vector<std::string>& arguments);
 int RunPrepare(const std::vector<std::string>& arguments);
+int RunScramble(const std::vector<std::string>& arguments);
 int RunEffects(const std::vector<std::string>& arguments);
 int RunRender(const std::vector<std::string>& arguments);
 int RunGallery(const std::vector<std::string>& arguments);

@@ -49,9 +49,19 @@ TEST_F(ToolTest, MediaPrintsTheResolvedListsInOrder) {
                             "\nhttp://radio.invalid/x\n");
 }
 
+TEST_F(ToolTest, ScrambleTwiceRestoresTheFile) {
+  WriteFile(folder_ / "p.jpg", std::string("\xFF\xD8 picture bytes \x00\xA5\x5A", 20));
+  ASSERT_EQ(Tool({"scramble", folder_ / "p.jpg", folder_ / "s.jpg"}).exitCode, 0);
+  EXPECT_NE(ReadFile(folder_ / "s.jpg"), ReadFile(folder_ / "p.jpg"));
+  ASSERT_EQ(Tool({"scramble", folder_ / "s.jpg", folder_ / "back.jpg"}).exitCode, 0);
+  EXPECT_EQ(ReadFile(folder_ / "back.jpg"), ReadFile(folder_ / "p.jpg"));
+}
+
 TEST_F(ToolTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {}, {"nonsense"}, {"settings"}, {"media"}, {"settings", "a", "b"}, {"media", "--oops"},
+      {"scramble", "only-one"}, {"scramble", folder_ / "missing.jpg", folder_ / "out.jpg"},
+      {"scramble", folder_ / "song.mp3", folder_ / "no/such/folder/out"},
   };
   for (const auto& arguments : cases) {
     const ProcessResult result = Tool(arguments);
