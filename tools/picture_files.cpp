@@ -38,15 +38,7 @@ std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::strin
     error = "no such file";
     return std::nullopt;
   }
-  const std::string extension = transition::UpperExtension(path);
-  transition::TDecodedPicture picture;
-  if (extension == ".JPG" || extension == ".JPEG") {
-    picture = transition::DecodeJpeg(path);
-  } else if (extension == ".GIF") {
-    picture = transition::DecodeGif(path, 0);
-  } else {
-    picture = transition::DecodeWithImageReader(path, extension, 0, extension != ".BMP");
-  }
+  transition::TDecodedPicture picture = transition::DecodePictureFile(path, 0);
   if (!picture.Ok()) {
     error = Reason(picture.Error);
     return std::nullopt;

@@ -46,4 +46,10 @@ TDecodedPicture DecodeGif(const std::string& path, platform::TColorRef backgroun
 TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view upperExtension,
                                       platform::TColorRef background, bool flatten);
 
+// Decodes a picture file by its extension: JPEG (".JPG", ".JPEG") with shrinkInto as DecodeJpeg takes
+// it, GIF flattened onto the background, anything else through the image reader, flattened unless it is
+// a bitmap (".BMP").
+TDecodedPicture DecodePictureFile(const std::string& path, platform::TColorRef background,
+                                  std::optional<platform::TSize> shrinkInto = std::nullopt);
+
 }  // namespace imagesaver::transition

@@ -36,17 +36,10 @@ void FillTiled(TBitmap& target, const TBitmap& tile) {
 
 bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const std::string& FileName,
                      std::optional<TSize> shrinkTo) {
+  // A missing JPEG file is no error: the target keeps its earlier content.
   const std::string extension = UpperExtension(FileName);
-  TDecodedPicture decoded;
-  if (extension == ".JPG" || extension == ".JPEG") {
-    // A missing JPEG file is no error: the target keeps its earlier content.
-    if (!platform::FileExists(FileName)) return true;
-    decoded = DecodeJpeg(FileName, shrinkTo);
-  } else if (extension == ".GIF") {
-    decoded = DecodeGif(FileName, Control.Color());
-  } else {
-    decoded = DecodeWithImageReader(FileName, extension, Control.Color(), extension != ".BMP");
-  }
+  if ((extension == ".JPG" || extension == ".JPEG") && !platform::FileExists(FileName)) return true;
+  TDecodedPicture decoded = DecodePictureFile(FileName, Control.Color(), shrinkTo);
   if (!decoded.Ok()) return false;
   Target.AssignReduced(std::move(decoded.Bitmap), decoded.SourceSize);
   return true;
