@@ -17,18 +17,23 @@ class TRowGather {
   void Run(uint8_t* out, const uint8_t* in) const;
 
  private:
-  // Up to five pixels whose sources lie within one 16-byte load at byte Source of the source row; the
-  // shuffled block is stored at byte Out of the row (its unused tail is rewritten by what follows).
+  // Up to five pixels whose sources lie within kLoads consecutive 16-byte loads from byte Source of the
+  // source row; the shuffled 16 bytes are stored at byte Out of the row (the bytes past the block's pixels
+  // are rewritten by what follows).
+  template <int kLoads>
   struct TBlock {
     int32_t Source;
     int32_t Out;
-    uint8_t Mask[16];
+    uint8_t Mask[16 * kLoads];
   };
 
-  void PlanBlocks();
+  template <int kLoads>
+  int32_t PlanBlocks(std::vector<TBlock<kLoads>>& blocks) const;
 
   std::vector<int32_t> offsets_;
-  std::vector<TBlock> blocks_;
+  // One of the two is used: single loads for magnified rows, double loads for squeezed ones.
+  std::vector<TBlock<1>> narrowBlocks_;
+  std::vector<TBlock<2>> wideBlocks_;
   // The pixels from here on are moved one by one.
   int32_t scalarFrom_ = 0;
 };

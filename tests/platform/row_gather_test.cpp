@@ -23,18 +23,20 @@ TEST(RowGatherTest, GathersExactlyThePixelsOfTheTable) {
     std::vector<int32_t> pixels;
   };
   std::vector<Case> cases;
-  for (int32_t count : {1, 5, 6, 7, 40, 150, 400}) {
-    std::vector<int32_t> magnified, squeezed, mirrored, uneven;
+  for (int32_t count : {1, 5, 6, 7, 20, 40, 60, 150, 400}) {
+    std::vector<int32_t> magnified, squeezed, mirrored, squeezedMirrored, uneven;
     for (int32_t i = 0; i < count; ++i) {
       magnified.push_back(static_cast<int32_t>(int64_t{i} * kSourcePixels / 400));
       squeezed.push_back(static_cast<int32_t>(int64_t{i} * kSourcePixels / std::max(count, 1)) %
                          kSourcePixels);
+      squeezedMirrored.push_back(kSourcePixels - 1 - squeezed.back());
       mirrored.push_back(kSourcePixels - 1 - static_cast<int32_t>(int64_t{i} * kSourcePixels / 400));
       uneven.push_back(static_cast<int32_t>(random() % kSourcePixels));
     }
     cases.push_back({"magnified", magnified});
     cases.push_back({"squeezed", squeezed});
     cases.push_back({"mirrored", mirrored});
+    cases.push_back({"squeezed and mirrored", squeezedMirrored});
     cases.push_back({"uneven", uneven});
   }
   for (const Case& c : cases) {
