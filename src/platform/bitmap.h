@@ -34,9 +34,9 @@ class TBitmap {
   bool IsEmpty() const { return width_ == 0 || height_ == 0; }
   // Bytes from the start of one row to the start of the next (rows are padded to 4 bytes).
   int32_t Stride() const { return stride_; }
-  // The pixel storage is followed by this many spare bytes, so that a pixel routine may move a pixel as one
-  // 4-byte word even at the last pixel of the last row.
-  static constexpr int32_t kTailSlack = 1;
+  // The pixel storage is followed by this many spare bytes, so that a pixel routine may load a 4-byte word
+  // or two 16-byte blocks starting at any pixel, even the last pixel of the last row.
+  static constexpr int32_t kTailSlack = 32;
 
   uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
   const uint8_t* Row(int32_t y) const {

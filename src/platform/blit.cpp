@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/row_gather.h"
+
 namespace imagesaver::platform {
 namespace {
 
@@ -58,17 +60,6 @@ class TAxisMap {
   int64_t last_ = 0;
 };
 
-// Copies `count` pixels, pixel i from in + offsets[i]. All but the last pixel move as one 4-byte word whose
-// fourth byte the next pixel overwrites; reading one byte beyond a source pixel is safe (kTailSlack).
-void GatherRow(uint8_t* out, const uint8_t* in, const int32_t* offsets, int32_t count) {
-  for (int32_t i = 0; i + 1 < count; ++i) {
-    uint32_t word;
-    std::memcpy(&word, in + offsets[i], 4);
-    std::memcpy(out + static_cast<std::ptrdiff_t>(i) * kBpp, &word, 4);
-  }
-  std::memcpy(out + static_cast<std::ptrdiff_t>(count - 1) * kBpp, in + offsets[count - 1], kBpp);
-}
-
 // Rows whose columns map one to one: one memcpy per row.
 void CopyShiftedRows(TBitmap& target, const TBitmap& source, const TAxisMap& columns, const TAxisMap& rows) {
   const std::size_t bytes = static_cast<std::size_t>(columns.Count()) * kBpp;
@@ -86,6 +77,7 @@ void CopyGatheredRows(TBitmap& target, const TBitmap& source, const TAxisMap& co
   const int32_t count = columns.Count();
   std::vector<int32_t> offsets(static_cast<std::size_t>(count));
   for (int32_t i = 0; i < count; ++i) offsets[static_cast<std::size_t>(i)] = columns.SourceOf(x + i) * kBpp;
+  const TRowGather gather(std::move(offsets));
   const std::size_t bytes = static_cast<std::size_t>(count) * kBpp;
   int32_t previousSourceY = -1;
   for (int32_t y = rows.First(); y < rows.First() + rows.Count(); ++y) {
@@ -94,7 +86,7 @@ void CopyGatheredRows(TBitmap& target, const TBitmap& source, const TAxisMap& co
     if (sourceY == previousSourceY) {
       std::memcpy(out, target.Row(y - 1) + x * kBpp, bytes);
     } else {
-      GatherRow(out, source.Row(sourceY), offsets.data(), count);
+      gather.Run(out, source.Row(sourceY));
     }
     previousSourceY = sourceY;
   }
