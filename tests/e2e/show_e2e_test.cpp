@@ -168,6 +168,35 @@ TEST(ShowEndToEnd, ExitRules) {
   }
 }
 
+TEST(ShowEndToEnd, ExitRulesHoldWhileTheShowStandsStill) {
+  if (NeedsTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  struct Case {
+    std::string name;
+    std::string pictures;
+  };
+  // No picture can be loaded: the screen stays black, and a key still ends the saver.
+  const std::vector<Case> cases = {
+      {"empty list", "[Pictures]\n"},
+      {"missing file and an address", "[Pictures]\n/nonexistent/gone.bmp=1\nhttp://example.com/a.jpg=1\n"},
+  };
+  XvfbSession session;
+  ASSERT_TRUE(session.Started());
+  XClient x(session.Display());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowFixture show("", c.pictures, {});
+    const pid_t saver = show.Launch(session, {"/s"});
+    ASSERT_GT(saver, 0);
+    ASSERT_TRUE(WaitFor([&] { return HoldsInput(x); }));
+    ASSERT_TRUE(WaitFor([&] { return Shows(x, kCentre, Qt::black) && Shows(x, QPoint(5, 5), Qt::black); }));
+    std::this_thread::sleep_for(1500ms);  // past the first tick and one interval
+    EXPECT_TRUE(Shows(x, kCentre, Qt::black));
+    EXPECT_TRUE(Running(session, saver));
+    ASSERT_TRUE(session.PressKey("a"));
+    EXPECT_EQ(session.WaitForExit(saver), 0);
+  }
+}
+
 TEST(ShowEndToEnd, PasswordVerifierDecidesTheExit) {
   if (NeedsTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
   XvfbSession session;
