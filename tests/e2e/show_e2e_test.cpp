@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -26,6 +27,13 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 
 bool Shows(const XClient& x, QPoint point, const QColor& colour) {
   return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
+}
+
+// One of the fixture pictures, whichever the show has come to.
+bool ShowsAPicture(const XClient& x, QPoint point) {
+  const QRgb shown = x.PixelAt(point.x(), point.y());
+  return std::any_of(kShowColours.begin(), kShowColours.end(),
+                     [&](const QColor& colour) { return SimilarColour(shown, colour.rgb()); });
 }
 
 // The saver takes input once it holds the keyboard and the pointer.
@@ -130,23 +138,23 @@ TEST(ShowEndToEnd, ExitRules) {
     std::vector<Input> harmless;
     Input ending;
   };
-  // A burst of 60 moves in about 1.5 s brings more than 20 into one 3-second period of the mouse timer,
-  // wherever its tick falls.
+  // A burst of 100 moves in about 1.5 s brings more than 20 into one 3-second period of the mouse timer,
+  // wherever its ticks fall, even if it took three times as long.
   const std::vector<Case> cases = {
-      {"defaults, a key", "", {Click(2), Moves(60)}, Key("a")},
+      {"defaults, a key", "", {Click(2), Moves(100)}, Key("a")},
       {"defaults, left button", "", {}, Click(1)},
       {"defaults, right button", "", {}, Click(3)},
       {"no key press", "KeyboardPress=0\n", {Key("a"), Key("Escape")}, Click(1)},
       {"only Escape",
        "OnlyEscKeyExit=1\nMouseMove=1\n",
-       {Key("a"), Click(1), Click(3), Moves(60)},
+       {Key("a"), Click(1), Click(3), Moves(100)},
        Key("Escape")},
       {"cursor shown",
        "ShowCursor=1\nKeyboardPress=0\nMouseMove=1\n",
-       {Click(1), Click(3), Moves(60)},
+       {Click(1), Click(3), Moves(100)},
        Key("a")},
-      {"mouse moves", "MouseMove=1\n", {Moves(15), Pause(3300), Moves(15)}, Moves(60)},
-      {"no exit event", "MousePress=0\nKeyboardPress=0\n", {Click(1), Moves(60)}, Key("x")},
+      {"mouse moves", "MouseMove=1\n", {Moves(15), Pause(3300), Moves(15)}, Moves(100)},
+      {"no exit event", "MousePress=0\nKeyboardPress=0\n", {Click(1), Moves(100)}, Key("x")},
   };
   XvfbSession session;
   ASSERT_TRUE(session.Started());
@@ -156,7 +164,7 @@ TEST(ShowEndToEnd, ExitRules) {
     ShowFixture show(c.setKeys);
     const pid_t saver = show.Launch(session, {"/s"});
     ASSERT_GT(saver, 0);
-    ASSERT_TRUE(WaitFor([&] { return Shows(x, kCentre, kShowColours[0]) && HoldsInput(x); }));
+    ASSERT_TRUE(WaitFor([&] { return ShowsAPicture(x, kCentre) && HoldsInput(x); }));
     for (const Input& input : c.harmless) ASSERT_TRUE(Give(session, input));
     // Input already given is handled in order; this long is ample for it to have ended the saver.
     if (!c.harmless.empty()) {
@@ -209,7 +217,7 @@ TEST(ShowEndToEnd, PasswordVerifierDecidesTheExit) {
   const pid_t saver =
       show.Launch(session, {"/s"}, {{"VERIFY_PWD_ANSWER_FILE", answer}, {"VERIFY_PWD_RECORD_FILE", record}});
   ASSERT_GT(saver, 0);
-  ASSERT_TRUE(WaitFor([&] { return Shows(x, kCentre, kShowColours[0]) && HoldsInput(x); }));
+  ASSERT_TRUE(WaitFor([&] { return ShowsAPicture(x, kCentre) && HoldsInput(x); }));
   const auto window = session.FindWindow("^Test Show$");
   ASSERT_TRUE(window.has_value());
   const XWindow saverWindow = std::stoul(*window);
@@ -238,9 +246,9 @@ TEST(ShowEndToEnd, TwoMonitors) {
   XClient x(session.Display());
 
   // The same show on both: the cover window scales what the primary monitor shows to 1280 x 1024, so the
-  // 320 x 240 picture centred at (352, 264) covers (440, 352) to (840, 672) there.
+  // 320 x 240 picture centred at (352, 264) covers (440, 352) to (840, 672) there. Each picture stands 3 s.
   {
-    ShowFixture show;
+    ShowFixture show("ImageInterval=3\n");
     const pid_t saver = show.Launch(session, {"/s"});
     ASSERT_GT(saver, 0);
     ASSERT_TRUE(WaitFor([&] { return Shows(x, kCentre, kShowColours[0]) && HoldsInput(x); }));
