@@ -253,12 +253,13 @@ TEST(ShowEndToEnd, TwoMonitors) {
     ASSERT_GT(saver, 0);
     ASSERT_TRUE(WaitFor([&] { return Shows(x, kCentre, kShowColours[0]) && HoldsInput(x); }));
     const QPoint coverCentre(1024 + 640, 512);
-    EXPECT_TRUE(WaitFor([&] { return Shows(x, coverCentre, kShowColours[0]); }))
-        << "the cover window mirrors nothing";
-    EXPECT_TRUE(Shows(x, QPoint(1024 + 445, 357), kShowColours[0]));
-    EXPECT_TRUE(Shows(x, QPoint(1024 + 835, 667), kShowColours[0]));
-    EXPECT_TRUE(Shows(x, QPoint(1024 + 430, 342), Qt::black));
-    EXPECT_TRUE(Shows(x, QPoint(1024 + 850, 682), Qt::black));
+    // Once the first transition has drawn the whole picture, corners inside red, just outside black.
+    const auto mirrored = [&] {
+      return Shows(x, coverCentre, kShowColours[0]) && Shows(x, QPoint(1024 + 445, 357), kShowColours[0]) &&
+             Shows(x, QPoint(1024 + 835, 667), kShowColours[0]) &&
+             Shows(x, QPoint(1024 + 430, 342), Qt::black) && Shows(x, QPoint(1024 + 850, 682), Qt::black);
+    };
+    EXPECT_TRUE(WaitFor(mirrored)) << "the cover window does not mirror the show scaled to its size";
     // The mirror follows the show.
     EXPECT_TRUE(WaitFor([&] { return Shows(x, coverCentre, kShowColours[1]); })) << "the mirror stands still";
     ASSERT_TRUE(session.PressKey("a"));
