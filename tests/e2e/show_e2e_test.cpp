@@ -77,8 +77,9 @@ TEST(ShowEndToEnd, FirstPictureInputHeldSecondCopyEndsAndTheFocusComesBack) {
   const XWindow saverWindow = std::stoul(*window);
   EXPECT_EQ(x.Geometry(saverWindow), QRect(0, 0, 1024, 768));
   EXPECT_EQ(x.Children(x.Root()).back(), saverWindow);
-  // The whole screen is black around the picture.
+  // The whole screen is black around the picture, and the cursor is hidden.
   EXPECT_TRUE(Shows(x, QPoint(5, 5), Qt::black));
+  EXPECT_EQ(x.CursorVisible(), false);
 
   // A second copy ends at once and leaves the first one running.
   const pid_t second = show.Launch(session, {"/s"});
@@ -94,6 +95,7 @@ TEST(ShowEndToEnd, FirstPictureInputHeldSecondCopyEndsAndTheFocusComesBack) {
   EXPECT_FALSE(x.KeyboardGrabbedElsewhere()) << "the keyboard is let go at the end";
   EXPECT_FALSE(x.PointerGrabbedElsewhere()) << "the pointer is let go at the end";
   EXPECT_EQ(x.Focus(), desk) << "the window that had the focus gets it back";
+  EXPECT_EQ(x.CursorVisible(), true);
 }
 
 // One saver run: input that must not end it, then input that must.
@@ -165,6 +167,7 @@ TEST(ShowEndToEnd, ExitRules) {
     const pid_t saver = show.Launch(session, {"/s"});
     ASSERT_GT(saver, 0);
     ASSERT_TRUE(WaitFor([&] { return ShowsAPicture(x, kCentre) && HoldsInput(x); }));
+    EXPECT_EQ(x.CursorVisible(), c.setKeys.find("ShowCursor=1") != std::string::npos);
     for (const Input& input : c.harmless) ASSERT_TRUE(Give(session, input));
     // Input already given is handled in order; this long is ample for it to have ended the saver.
     if (!c.harmless.empty()) {
@@ -231,6 +234,7 @@ TEST(ShowEndToEnd, PasswordVerifierDecidesTheExit) {
   EXPECT_EQ(ReadFile(record), std::to_string(saverWindow) + "\n") << "called with the saver's window";
   EXPECT_TRUE(WaitFor([&] { return x.Children(x.Root()).back() == saverWindow; })) << "not back on top";
   EXPECT_TRUE(WaitFor([&] { return HoldsInput(x); }));
+  EXPECT_EQ(x.CursorVisible(), false) << "the cursor is hidden again";
   EXPECT_TRUE(Running(session, saver));
 
   WriteFile(answer, "1");
@@ -262,7 +266,8 @@ TEST(ShowEndToEnd, TwoMonitors) {
     EXPECT_TRUE(WaitFor(mirrored)) << "the cover window does not mirror the show scaled to its size";
     // The mirror follows the show.
     EXPECT_TRUE(WaitFor([&] { return Shows(x, coverCentre, kShowColours[1]); })) << "the mirror stands still";
-    ASSERT_TRUE(session.PressKey("a"));
+    // A click on the further monitor ends the saver as well.
+    ASSERT_EQ(session.Run({"xdotool", "mousemove", "1700", "600", "click", "1"}).exitCode, 0);
     EXPECT_EQ(session.WaitForExit(saver), 0);
   }
   // One window across both monitors, as high as the primary one, the picture in its middle.

@@ -2,6 +2,7 @@
 // X client.
 #include "support/xvfb_session.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -388,6 +391,46 @@ bool XClient::PointerGrabbedElsewhere() const {
   if (status == GrabSuccess) XUngrabPointer(display, CurrentTime);
   XSync(display, False);
   return status == AlreadyGrabbed;
+}
+
+std::optional<bool> XClient::CursorVisible() const {
+  // Two requests of the XFIXES extension, spoken directly: QueryVersion (4.0, which the server needs before
+  // anything else) and GetCursorImage, whose reply holds the cursor's size at bytes 12 and 14 and its
+  // ARGB pixels from byte 32 on.
+  if (!display_) return std::nullopt;
+  xcb_connection_t* connection = XGetXCBConnection(AsDisplay(display_));
+  static xcb_extension_t xfixes = {"XFIXES", 0};
+  const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xfixes);
+  if (!extension || !extension->present) return std::nullopt;
+  const auto request = [&](uint8_t minor, std::vector<uint32_t> body) -> std::vector<uint8_t> {
+    std::vector<uint8_t> bytes(4 + body.size() * 4);
+    std::memcpy(bytes.data() + 4, body.data(), body.size() * 4);
+    iovec parts[3] = {{}, {}, {bytes.data(), bytes.size()}};  // xcb uses the two before the request
+    xcb_protocol_request_t header = {1, &xfixes, minor, 0};
+    const unsigned sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &header);
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = static_cast<uint8_t*>(xcb_wait_for_reply(connection, sequence, &error));
+    std::free(error);
+    if (!reply) return {};
+    uint32_t extra = 0;
+    std::memcpy(&extra, reply + 4, 4);
+    std::vector<uint8_t> result(reply, reply + 32 + extra * 4);
+    std::free(reply);
+    return result;
+  };
+  if (request(0, {4, 0}).empty()) return std::nullopt;
+  const std::vector<uint8_t> image = request(4, {});
+  if (image.size() < 32) return std::nullopt;
+  uint16_t width = 0, height = 0;
+  std::memcpy(&width, image.data() + 12, 2);
+  std::memcpy(&height, image.data() + 14, 2);
+  if (image.size() < 32 + std::size_t{width} * height * 4) return std::nullopt;
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, image.data() + 32 + i * 4, 4);
+    if ((pixel >> 24) != 0) return true;
+  }
+  return false;
 }
 
 bool SimilarColour(QRgb a, QRgb b, int tolerance) {

@@ -109,6 +109,9 @@ class XClient {
   // True when another client holds the keyboard (or the pointer): a grab of our own is refused.
   bool KeyboardGrabbedElsewhere() const;
   bool PointerGrabbedElsewhere() const;
+  // Whether the cursor the screen shows now has any pixel that is not transparent; nothing when the server
+  // cannot say (no XFIXES extension).
+  std::optional<bool> CursorVisible() const;
 
  private:
   void* display_ = nullptr;  // the Xlib Display, kept out of this header with Xlib's macros
