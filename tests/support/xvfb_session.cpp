@@ -2,7 +2,6 @@
 // X client.
 #include "support/xvfb_session.h"
 
-#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -19,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <thread>
 
 extern char** environ;
@@ -398,7 +398,10 @@ std::optional<bool> XClient::CursorVisible() const {
   // anything else) and GetCursorImage, whose reply holds the cursor's size at bytes 12 and 14 and its
   // ARGB pixels from byte 32 on.
   if (!display_) return std::nullopt;
-  xcb_connection_t* connection = XGetXCBConnection(AsDisplay(display_));
+  const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> owned(
+      xcb_connect(DisplayString(AsDisplay(display_)), nullptr), xcb_disconnect);
+  xcb_connection_t* connection = owned.get();
+  if (xcb_connection_has_error(connection)) return std::nullopt;
   static xcb_extension_t xfixes = {"XFIXES", 0};
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xfixes);
   if (!extension || !extension->present) return std::nullopt;
