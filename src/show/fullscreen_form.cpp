@@ -32,7 +32,9 @@ constexpr int kGrabRetryInterval = 50;
 // and answers whether the right password was entered (only the low byte counts).
 using VerifyScreenSavePwdProc = uint32_t (*)(uint32_t window);
 
-platform::WindowHandle HandleOf(QWidget* widget) { return static_cast<platform::WindowHandle>(widget->winId()); }
+platform::WindowHandle HandleOf(QWidget* widget) {
+  return static_cast<platform::WindowHandle>(widget->winId());
+}
 
 }  // namespace
 
@@ -87,7 +89,8 @@ void TFullscreenForm::showEvent(QShowEvent* event) {
 void TFullscreenForm::FormShow() {
   SetSaverRunning(true, !SaverSetting().ShowCursor);
   const QList<QScreen*> screens = QGuiApplication::screens();
-  const QRect primary = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+  const QRect primary =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
   if (screens.size() <= 1 || SaverSetting().ImageSameMonitor) {
     setGeometry(primary);
     if (screens.size() > 1) CreateCoverWindows();
@@ -166,7 +169,9 @@ bool TFullscreenForm::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-void TFullscreenForm::MouseTimerTimer() { mouseMoveAllowance_ = kMouseMoveAllowance; }
+void TFullscreenForm::MouseTimerTimer() {
+  mouseMoveAllowance_ = kMouseMoveAllowance;
+}
 
 void TFullscreenForm::TryExit() {
   platform::SetTopmost(HandleOf(this), false);
@@ -254,18 +259,30 @@ TMultiScreenForm::TMultiScreenForm(TFullscreenForm* fullscreen) : fullscreen_(fu
   timer1_.start();
 }
 
-void TMultiScreenForm::Timer1Timer() { update(); }
+const QImage* TMultiScreenForm::Shown() const {
+  const transition::TVorlascreen* control =
+      fullscreen_ && fullscreen_->Driver() ? fullscreen_->Driver()->Control() : nullptr;
+  return control && !control->PaintBuffer().isNull() ? &control->PaintBuffer() : nullptr;
+}
+
+void TMultiScreenForm::Timer1Timer() {
+  // The copy is made again only when the full-screen window has painted something new (every change of
+  // its paint buffer changes the buffer's key): a picture that stands costs no scaled copies.
+  const QImage* shown = Shown();
+  if (shown && shown->cacheKey() == mirroredKey_) return;
+  update();
+}
 
 void TMultiScreenForm::paintEvent(QPaintEvent*) {
   // What the full-screen window shows now, scaled to fill this window exactly.
   QPainter painter(this);
-  const transition::TVorlascreen* control =
-      fullscreen_ && fullscreen_->Driver() ? fullscreen_->Driver()->Control() : nullptr;
-  if (!control || control->PaintBuffer().isNull()) {
+  const QImage* shown = Shown();
+  if (!shown) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  painter.drawImage(rect(), control->PaintBuffer());
+  painter.drawImage(rect(), *shown);
+  mirroredKey_ = shown->cacheKey();
 }
 
 }  // namespace imagesaver::show

@@ -70,9 +70,12 @@ class TMultiScreenForm : public QWidget {
 
  private:
   void Timer1Timer();
+  // The full-screen window's paint buffer; nothing before it has painted.
+  const QImage* Shown() const;
 
   QPointer<TFullscreenForm> fullscreen_;
   QTimer timer1_;
+  qint64 mirroredKey_ = 0;  // the key of the paint buffer as it was last copied
 };
 
 // The sum of the widths of all monitors.

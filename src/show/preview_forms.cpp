@@ -71,7 +71,9 @@ void TPreviewBase::FormCreate() {
 }
 
 void TPreviewBase::WatchParent() {
-  if (!platform::WindowRect(parent_)) QCoreApplication::quit();
+  // The event loop is ended directly: quit() would first try to close every window, and a window that
+  // lives inside another program's window refuses, so the program would go on.
+  if (!platform::WindowRect(parent_)) QCoreApplication::exit(0);
 }
 
 void TPreviewBase::showEvent(QShowEvent* event) {
@@ -87,7 +89,9 @@ TPreviewForm::TPreviewForm(platform::WindowHandle parent) : TPreviewBase(parent,
   setWindowTitle(QString::fromStdString(shell::ShellPaths().SaverName));
 }
 
-void TPreviewForm::FormShow() { driver_ = std::make_unique<TRunVorlascreen>(this, true); }
+void TPreviewForm::FormShow() {
+  driver_ = std::make_unique<TRunVorlascreen>(this, true);
+}
 
 // ---- TCommercePreviewForm ----
 
