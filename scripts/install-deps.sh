@@ -17,7 +17,7 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # end-to-end tests and the demo on a machine without a display
-  xvfb xauth xdotool x11-utils x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
 )

@@ -29,16 +29,11 @@ void PaintBlack(QWidget* widget) {
 // GIF), chosen by extension; any other extension is no picture for it.
 std::optional<platform::TBitmap> LoadStaticPicture(const std::string& path) {
   const std::string extension = transition::UpperExtension(path);
-  transition::TDecodedPicture picture;
-  if (extension == ".JPG" || extension == ".JPEG") {
-    picture = transition::DecodeJpeg(path);
-  } else if (extension == ".GIF") {
-    picture = transition::DecodeGif(path, 0);
-  } else if (extension == ".BMP" || extension == ".ICO") {
-    picture = transition::DecodeWithImageReader(path, extension, 0, extension == ".ICO");
-  } else {
+  if (extension != ".JPG" && extension != ".JPEG" && extension != ".GIF" && extension != ".BMP" &&
+      extension != ".ICO") {
     return std::nullopt;
   }
+  transition::TDecodedPicture picture = transition::DecodePictureFile(path, 0);
   if (!picture.Ok() || picture.Bitmap.IsEmpty()) return std::nullopt;
   return std::move(picture.Bitmap);
 }
