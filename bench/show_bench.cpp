@@ -16,7 +16,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+// Polls every 2 ms, so the times measured are close to the moment the condition came true.
+bool WaitClosely(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!condition()) {
     if (Clock::now() >= deadline) return false;
@@ -53,12 +54,8 @@ QPoint CentreOf(QSize screen) {
   return QPoint(screen.width() / 2, screen.height() / 2);
 }
 
-bool Shows(const XClient& x, QPoint point, const QColor& colour) {
-  return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
-}
-
 bool ToolsMissing(benchmark::State& state) {
-  if (ProgramAvailable("Xvfb") && ProgramAvailable("xdotool")) return false;
+  if (!NeedsTools()) return false;
   state.SkipWithError("needs Xvfb and xdotool");
   return true;
 }
@@ -78,13 +75,13 @@ void BM_StartToFirstPicture(benchmark::State& state) {
     const ShowFixture show;
     const auto start = Clock::now();
     const pid_t saver = show.Launch(session, {"/s"});
-    if (!WaitFor([&] { return Shows(x, centre, kShowColours[0]); }, 20s)) {
+    if (!WaitClosely([&] { return Shows(x, centre, kShowColours[0]); }, 20s)) {
       state.SkipWithError("the first picture never showed");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     // The next start must not meet this copy's single-instance lock.
-    if (!WaitFor([&] { return x.KeyboardGrabbedElsewhere(); }, 10s)) break;
+    if (!WaitClosely([&] { return x.KeyboardGrabbedElsewhere(); }, 10s)) break;
     EndSaver(session, saver);
   }
 }
@@ -105,7 +102,7 @@ void BM_ProcessorWhilePictureStands(benchmark::State& state) {
   XClient x(session.Display());
   const ShowFixture show("ImageInterval=30\n", "", kShowColours, QSize(1280, 960));
   const pid_t saver = show.Launch(session, {"/s"});
-  if (!WaitFor([&] { return Shows(x, CentreOf(monitors[0]), kShowColours[0]); }, 20s)) {
+  if (!WaitClosely([&] { return Shows(x, CentreOf(monitors[0]), kShowColours[0]); }, 20s)) {
     state.SkipWithError("the first picture never showed");
     return;
   }

@@ -12,23 +12,6 @@
 namespace imagesaver::test {
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-bool Shows(const XClient& x, QPoint point, const QColor& colour) {
-  return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
-}
-
-bool NeedsTools() {
-  return !ProgramAvailable("Xvfb") || !ProgramAvailable("xdotool");
-}
-
 // The preview area Windows would pass: 152 x 112 at (100, 100), white until the saver draws in it.
 const QRect kPreviewArea(100, 100, 152, 112);
 

@@ -15,20 +15,6 @@ namespace {
 
 const QPoint kCentre(512, 384);  // of the 1024 x 768 screen
 
-// Polls the condition until it holds or the time is up; true when it held.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-bool Shows(const XClient& x, QPoint point, const QColor& colour) {
-  return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
-}
-
 // One of the fixture pictures, whichever the show has come to.
 bool ShowsAPicture(const XClient& x, QPoint point) {
   const QRgb shown = x.PixelAt(point.x(), point.y());
@@ -43,10 +29,6 @@ bool HoldsInput(const XClient& x) {
 
 bool Running(XvfbSession& session, pid_t program) {
   return !session.WaitForExit(program, 0ms).has_value();
-}
-
-bool NeedsTools() {
-  return !ProgramAvailable("Xvfb") || !ProgramAvailable("xdotool");
 }
 
 TEST(ShowEndToEnd, FirstPictureInputHeldSecondCopyEndsAndTheFocusComesBack) {

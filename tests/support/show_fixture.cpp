@@ -1,10 +1,28 @@
 // Test support: a show for the real saver program.
 #include "support/show_fixture.h"
 
+#include <thread>
+
 #include <QImage>
 #include <filesystem>
 
 namespace imagesaver::test {
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+bool Shows(const XClient& x, QPoint point, const QColor& colour) {
+  return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
+}
+
+bool NeedsTools() { return !ProgramAvailable("Xvfb") || !ProgramAvailable("xdotool"); }
+
 
 ShowFixture::ShowFixture(std::string_view setKeys, std::string_view otherSections,
                          const std::vector<QColor>& colours, QSize pictureSize) {

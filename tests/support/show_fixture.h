@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QColor>
+#include <QPoint>
+#include <chrono>
+#include <functional>
 #include <QSize>
 #include <string>
 #include <string_view>
@@ -17,6 +20,13 @@ namespace imagesaver::test {
 // The colours of the fixture pictures, shown in this order.
 inline const std::vector<QColor> kShowColours = {QColor(220, 30, 30), QColor(30, 200, 60),
                                                  QColor(40, 60, 220)};
+
+// Polls the condition until it holds or the time is up; true when it held.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s);
+// True when the screen shows about that colour at the point.
+bool Shows(const XClient& x, QPoint point, const QColor& colour);
+// True when Xvfb or xdotool is missing, so an end-to-end test must be skipped.
+bool NeedsTools();
 
 class ShowFixture {
  public:
