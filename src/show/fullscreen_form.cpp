@@ -18,6 +18,7 @@
 #include "platform/shared_library.h"
 #include "platform/window_order.h"
 #include "shell/settings.h"
+#include "show/window_style.h"
 
 namespace imagesaver::show {
 namespace {
@@ -62,10 +63,7 @@ TFullscreenForm::TFullscreenForm() {
   mouseMoveAllowance_ = kMouseMoveAllowance;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setAutoFillBackground(true);
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
+  PaintBlack(this);
   setWindowTitle(QString::fromStdString(shell::ShellPaths().SaverName));
   mouseTimer_.setInterval(kMouseTimerInterval);
   connect(&mouseTimer_, &QTimer::timeout, this, [this] { MouseTimerTimer(); });

@@ -7,6 +7,7 @@
 
 #include "platform/paths.h"
 #include "shell/settings.h"
+#include "show/window_style.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 
@@ -17,13 +18,6 @@ constexpr int kParentWatchInterval = 250;
 const QRect kPreviewDesign(235, 129, 517, 392);
 const QRect kCommerceDesign(262, 129, 696, 480);
 const QRect kImage1(4, 4, 152, 112);
-
-void PaintBlack(QWidget* widget) {
-  widget->setAutoFillBackground(true);
-  QPalette black = widget->palette();
-  black.setColor(QPalette::Window, Qt::black);
-  widget->setPalette(black);
-}
 
 // The static picture as the preview reads it: the formats a picture box takes (bitmap, icon, JPEG,
 // GIF), chosen by extension; any other extension is no picture for it.

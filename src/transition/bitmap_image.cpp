@@ -7,6 +7,10 @@
 
 namespace imagesaver::transition {
 
+QColor ToQColor(platform::TColorRef colour) {
+  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+}
+
 QImage ImageView(const platform::TBitmap& bitmap) {
   if (bitmap.IsEmpty()) return {};
   return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);

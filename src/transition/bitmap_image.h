@@ -2,11 +2,15 @@
 // copying pixels.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
 #include "platform/bitmap.h"
 
 namespace imagesaver::transition {
+
+// A colour as the settings store it (red in the low byte) for Qt's painter.
+QColor ToQColor(platform::TColorRef colour);
 
 // A read-only image over the bitmap's pixels; valid while the bitmap lives unchanged in size.
 QImage ImageView(const platform::TBitmap& bitmap);

@@ -164,10 +164,6 @@ void PutGifRow(TBitmap& canvas, int32_t y, int32_t left, const std::vector<GifBy
 
 // ---- Qt's image reader ----
 
-QColor ToQColor(TColorRef colour) {
-  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
-}
-
 }  // namespace
 
 bool PictureSizeAllowed(int64_t width, int64_t height) {

@@ -150,8 +150,7 @@ void TCustomVorlascreen::DrawCaption(QPainter& Canvas) {
   }
   // A clear brush: only the letters are drawn, no text background.
   Canvas.setBackgroundMode(Qt::TransparentMode);
-  Canvas.setPen(QColor(platform::RedOf(CaptionFontColor), platform::GreenOf(CaptionFontColor),
-                       platform::BlueOf(CaptionFontColor)));
+  Canvas.setPen(ToQColor(CaptionFontColor));
   Canvas.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 

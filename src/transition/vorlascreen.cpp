@@ -19,10 +19,6 @@ namespace {
 using platform::TBitmap;
 using platform::TRect;
 
-QColor ToQColor(platform::TColorRef colour) {
-  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
-}
-
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
 }
