@@ -45,7 +45,8 @@ std::string PhotoJpeg(int width, int height) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       const int n = static_cast<int>(noise() % 24);
-      row[x] = qRgb((x * 255 / width + n) % 256, (y * 255 / height + n) % 256, ((x + y) * 128 / (width + height) + n));
+      row[x] = qRgb((x * 255 / width + n) % 256, (y * 255 / height + n) % 256,
+                    ((x + y) * 128 / (width + height) + n));
     }
   }
   image.save(QString::fromStdString(path.string()), "JPG", 90);
@@ -56,7 +57,8 @@ std::string PhotoJpeg(int width, int height) {
 int ChosenScale(TSize picture, TSize box) {
   const TSize needed = transition::FitSize(picture, box);
   for (int m = 1; m < 8; ++m) {
-    if ((picture.Width * m + 7) / 8 >= needed.Width && (picture.Height * m + 7) / 8 >= needed.Height) return m;
+    if ((picture.Width * m + 7) / 8 >= needed.Width && (picture.Height * m + 7) / 8 >= needed.Height)
+      return m;
   }
   return 8;
 }
@@ -90,7 +92,8 @@ void ReferenceDecoder(benchmark::State& state, int width, int height) {
 
 TBitmap Picture(int width, int height, uint8_t shade) {
   TBitmap bitmap(width, height);
-  for (int32_t y = 0; y < height; ++y) std::memset(bitmap.Row(y), shade + (y & 15), static_cast<std::size_t>(width) * 3);
+  for (int32_t y = 0; y < height; ++y)
+    std::memset(bitmap.Row(y), shade + (y & 15), static_cast<std::size_t>(width) * 3);
   return bitmap;
 }
 

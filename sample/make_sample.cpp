@@ -64,7 +64,8 @@ QImage Shapes() {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(image.rect(), QColor(240, 240, 230));
-  const QColor colours[] = {QColor(220, 50, 50), QColor(50, 160, 70), QColor(40, 90, 200), QColor(240, 190, 30)};
+  const QColor colours[] = {QColor(220, 50, 50), QColor(50, 160, 70), QColor(40, 90, 200),
+                            QColor(240, 190, 30)};
   for (int i = 0; i < 12; ++i) {
     painter.setBrush(colours[i % 4]);
     painter.setPen(QPen(Qt::black, 3));
@@ -89,7 +90,8 @@ QImage Stripes() {
   QImage image = Canvas(640, 480);
   QPainter painter(&image);
   for (int x = 0; x < image.width(); x += 40) {
-    painter.fillRect(QRect(x, 0, 40, image.height()), QColor::fromHsv((x * 360 / image.width()) % 360, 200, 230));
+    painter.fillRect(QRect(x, 0, 40, image.height()),
+                     QColor::fromHsv((x * 360 / image.width()) % 360, 200, 230));
   }
   Title(painter, image.rect(), "GIF", 72, Qt::white);
   return image;
@@ -103,7 +105,8 @@ QImage Welcome() {
   background.setColorAt(0, QColor(10, 80, 110));
   background.setColorAt(1, QColor(10, 20, 40));
   painter.fillRect(image.rect(), background);
-  Title(painter, image.rect().adjusted(40, 40, -40, -40), "imagesaver\nsample show", 44, QColor(250, 250, 250));
+  Title(painter, image.rect().adjusted(40, 40, -40, -40), "imagesaver\nsample show", 44,
+        QColor(250, 250, 250));
   return image;
 }
 
@@ -125,8 +128,9 @@ bool SaveGif(const QImage& source, const fs::path& path) {
   const QImage image = source.convertToFormat(QImage::Format_RGB32);
   std::vector<GifColorType> colours(256, GifColorType{0, 0, 0});
   for (int i = 0; i < 216; ++i) {
-    colours[i] = GifColorType{static_cast<GifByteType>((i / 36) * 51), static_cast<GifByteType>(((i / 6) % 6) * 51),
-                              static_cast<GifByteType>((i % 6) * 51)};
+    colours[i] =
+        GifColorType{static_cast<GifByteType>((i / 36) * 51), static_cast<GifByteType>(((i / 6) % 6) * 51),
+                     static_cast<GifByteType>((i % 6) * 51)};
   }
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
@@ -139,8 +143,8 @@ bool SaveGif(const QImage& source, const fs::path& path) {
     const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
       const auto level = [](int channel) { return (channel + 25) / 51; };
-      row[static_cast<std::size_t>(x)] = static_cast<GifByteType>(level(qRed(pixels[x])) * 36 +
-                                                                  level(qGreen(pixels[x])) * 6 + level(qBlue(pixels[x])));
+      row[static_cast<std::size_t>(x)] = static_cast<GifByteType>(
+          level(qRed(pixels[x])) * 36 + level(qGreen(pixels[x])) * 6 + level(qBlue(pixels[x])));
     }
     ok = EGifPutLine(gif, row.data(), image.width()) == GIF_OK;
   }
@@ -151,7 +155,7 @@ bool SaveGif(const QImage& source, const fs::path& path) {
 // A quiet eight-second melody as a 16-bit mono WAV file: soft sine notes of a pentatonic scale.
 bool WriteTune(const fs::path& path) {
   constexpr int kRate = 22050;
-  constexpr double kNotes[] = {523.25, 587.33, 659.25, 783.99, 880.00, 783.99, 659.25, 587.33,
+  constexpr double kNotes[] = {523.25, 587.33, 659.25, 783.99,  880.00, 783.99, 659.25, 587.33,
                                523.25, 659.25, 783.99, 1046.50, 880.00, 783.99, 659.25, 523.25};
   constexpr int kNoteSamples = kRate / 2;
   std::vector<int16_t> samples;
@@ -162,8 +166,12 @@ bool WriteTune(const fs::path& path) {
       samples.push_back(static_cast<int16_t>(6000.0 * envelope * std::sin(2.0 * M_PI * frequency * t)));
     }
   }
-  const auto put32 = [](std::ofstream& out, uint32_t value) { out.write(reinterpret_cast<const char*>(&value), 4); };
-  const auto put16 = [](std::ofstream& out, uint16_t value) { out.write(reinterpret_cast<const char*>(&value), 2); };
+  const auto put32 = [](std::ofstream& out, uint32_t value) {
+    out.write(reinterpret_cast<const char*>(&value), 4);
+  };
+  const auto put16 = [](std::ofstream& out, uint16_t value) {
+    out.write(reinterpret_cast<const char*>(&value), 2);
+  };
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   const auto bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
   out.write("RIFF", 4);
@@ -233,8 +241,10 @@ int main(int argc, char** argv) {
            << "[Set]\r\nScrName=Sample Show\r\nAuthor=The imagesaver team\r\nImageSequence=0\r\n"
            << "ImageInterval=2\r\nEffectSpeed2=2\r\nBackgroundColor=3355443\r\nPlayMusic=1\r\nLoopMusic=1\r\n"
            << "useeffects=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,\r\n"
-           << "[Caption]\r\nPosition=3\r\nFontName=DejaVu Sans\r\nFontSize=18\r\nFontColor=16777215\r\nFontBold=1\r\n"
-           << "[Pictures]\r\nC:\\My Show\\welcome.jpg=1\r\n" << pictures.string() << "/=1\r\n"
+           << "[Caption]\r\nPosition=3\r\nFontName=DejaVu "
+              "Sans\r\nFontSize=18\r\nFontColor=16777215\r\nFontBold=1\r\n"
+           << "[Pictures]\r\nC:\\My Show\\welcome.jpg=1\r\n"
+           << pictures.string() << "/=1\r\n"
            << "[captions]\r\nwelcome.jpg=Welcome to imagesaver\r\nsunrise.jpg=A gradient sunrise\r\n"
            << "shapes.gif=Shapes, in a GIF\r\n"
            << "[Music]\r\ntune.mp3=1\r\ntune.wav=1\r\n"

@@ -32,7 +32,8 @@ const Command kCommands[] = {
      "                            [--caption-xy X,Y]] [--last LASTFILE] [--pad-to-client] IN OUT\n"
      "                            picture IN prepared for showing on a WxH screen, written to OUT",
      RunPrepare},
-    {"scramble", "scramble IN OUT           picture file IN stored scrambled as OUT (and back again)", RunScramble},
+    {"scramble", "scramble IN OUT           picture file IN stored scrambled as OUT (and back again)",
+     RunScramble},
 };
 
 void PrintUsage(std::FILE* out) {

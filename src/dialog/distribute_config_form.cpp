@@ -93,7 +93,9 @@ void CheckOnly(std::initializer_list<QRadioButton*> radios, int value) {
 }
 
 // The file name as the file system spells it.
-QString FileName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(platform::NativePath(path))); }
+QString FileName(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(platform::NativePath(path)));
+}
 
 }  // namespace
 
@@ -119,8 +121,8 @@ void TDistributeConfigForm::CreateHeader() {
   const QRect header(18, 14, 468, 60);
   Shape1_ = Named(new QFrame(this), "Shape1");
   Shape1_->setGeometry(header);
-  Shape1_->setStyleSheet(QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }")
-                             .arg(kShapeColor.name()));
+  Shape1_->setStyleSheet(
+      QStringLiteral("#Shape1 { border: 1px solid %1; background: transparent; }").arg(kShapeColor.name()));
 
   // Made before the texts, so the texts stand in front of it unless the banner hides the title.
   BannerImage_ = Named(new TLinkLabel(this), "BannerImage");
@@ -187,8 +189,8 @@ void TDistributeConfigForm::CreateExitPage(QWidget* page) {
   MouseMoveCheck_ = MakeButton<QCheckBox>(exit, "MouseMoveCheck", "Mouse Move Event", QPoint(12, 22));
   MousePressCheck_ = MakeButton<QCheckBox>(exit, "MousePressCheck", "Mouse Button Press", QPoint(12, 44));
   KeyboardCheck_ = MakeButton<QCheckBox>(exit, "KeyboardCheck", "Keyboard Button Press", QPoint(12, 66));
-  ShowCursorCheck_ = MakeButton<QCheckBox>(page, "ShowCursorCheck", "Show mouse cursor && Ignore mouse events",
-                                           QPoint(30, 123));
+  ShowCursorCheck_ = MakeButton<QCheckBox>(page, "ShowCursorCheck",
+                                           "Show mouse cursor && Ignore mouse events", QPoint(30, 123));
   EscKeyCheck_ = MakeButton<QCheckBox>(page, "EscKeyCheck", "Exit only when press ESC key ", QPoint(30, 148));
   for (QCheckBox* box : {MouseMoveCheck_, MousePressCheck_, KeyboardCheck_, ShowCursorCheck_, EscKeyCheck_}) {
     connect(box, &QCheckBox::toggled, this, &TDistributeConfigForm::ShowCursorCheckClick);
@@ -334,8 +336,9 @@ void TDistributeConfigForm::ApplyNoUserSetting() {
 void TDistributeConfigForm::ShowWebsite() {
   const std::string& website = shell::SaverSetting().Website;
   WebsiteLabel_->SetHint(website);
-  const bool http = website.size() >= kHttpPrefixLength &&
-                    platform::EqualsIgnoreCase(std::string_view(website).substr(0, kHttpPrefixLength), "http://");
+  const bool http =
+      website.size() >= kHttpPrefixLength &&
+      platform::EqualsIgnoreCase(std::string_view(website).substr(0, kHttpPrefixLength), "http://");
   if (http) WebsiteLabel_->setText(DisplayText(website.substr(kHttpPrefixLength, kMaxShownWebsite)));
 }
 
@@ -406,9 +409,13 @@ void TDistributeConfigForm::BtnOKClick() {
   accept();
 }
 
-void TDistributeConfigForm::Button1Click() { reject(); }
+void TDistributeConfigForm::Button1Click() {
+  reject();
+}
 
-void TDistributeConfigForm::TextWebsiteClick(const TLinkLabel* label) { OpenHint(label->Hint()); }
+void TDistributeConfigForm::TextWebsiteClick(const TLinkLabel* label) {
+  OpenHint(label->Hint());
+}
 
 void TDistributeConfigForm::BannerImageClick() {
   const std::string& address = shell::SaverSetting().Build_BannerURL;

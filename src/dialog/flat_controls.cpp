@@ -21,11 +21,11 @@ struct NamedColor {
 
 // The standard named colours, in the order the list shows them.
 constexpr NamedColor kNamedColors[] = {
-    {"Black", qRgb(0, 0, 0)},         {"Maroon", qRgb(128, 0, 0)},     {"Green", qRgb(0, 128, 0)},
-    {"Olive", qRgb(128, 128, 0)},     {"Navy", qRgb(0, 0, 128)},       {"Purple", qRgb(128, 0, 128)},
-    {"Teal", qRgb(0, 128, 128)},      {"Gray", qRgb(128, 128, 128)},   {"Silver", qRgb(192, 192, 192)},
-    {"Red", qRgb(255, 0, 0)},         {"Lime", qRgb(0, 255, 0)},       {"Yellow", qRgb(255, 255, 0)},
-    {"Blue", qRgb(0, 0, 255)},        {"Fuchsia", qRgb(255, 0, 255)},  {"Aqua", qRgb(0, 255, 255)},
+    {"Black", qRgb(0, 0, 0)},       {"Maroon", qRgb(128, 0, 0)},    {"Green", qRgb(0, 128, 0)},
+    {"Olive", qRgb(128, 128, 0)},   {"Navy", qRgb(0, 0, 128)},      {"Purple", qRgb(128, 0, 128)},
+    {"Teal", qRgb(0, 128, 128)},    {"Gray", qRgb(128, 128, 128)},  {"Silver", qRgb(192, 192, 192)},
+    {"Red", qRgb(255, 0, 0)},       {"Lime", qRgb(0, 255, 0)},      {"Yellow", qRgb(255, 255, 0)},
+    {"Blue", qRgb(0, 0, 255)},      {"Fuchsia", qRgb(255, 0, 255)}, {"Aqua", qRgb(0, 255, 255)},
     {"White", qRgb(255, 255, 255)},
 };
 
@@ -111,7 +111,9 @@ void DrawGroupBox(const QStyleOptionGroupBox& option, QPainter& painter, const Q
 
 }  // namespace
 
-QString DisplayText(std::string_view cp1252) { return QString::fromStdString(platform::Cp1252ToUtf8(cp1252)); }
+QString DisplayText(std::string_view cp1252) {
+  return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
+}
 
 QColor ToQColor(shell::TColor color) {
   const auto value = static_cast<uint32_t>(color);
@@ -120,7 +122,8 @@ QColor ToQColor(shell::TColor color) {
 }
 
 shell::TColor ToTColor(const QColor& color) {
-  return static_cast<shell::TColor>(static_cast<uint32_t>(color.red()) | (static_cast<uint32_t>(color.green()) << 8) |
+  return static_cast<shell::TColor>(static_cast<uint32_t>(color.red()) |
+                                    (static_cast<uint32_t>(color.green()) << 8) |
                                     (static_cast<uint32_t>(color.blue()) << 16));
 }
 
@@ -142,8 +145,8 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
   }
 }
 
-void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                    const QWidget* widget) const {
+void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                    QPainter* painter, const QWidget* widget) const {
   if (control == CC_GroupBox) {
     if (const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option)) {
       DrawGroupBox(*group, *painter, *this);
@@ -187,7 +190,9 @@ void TColorBox::SetSelected(shell::TColor color) {
   setCurrentIndex(0);
 }
 
-shell::TColor TColorBox::Selected() const { return currentData().value<shell::TColor>(); }
+shell::TColor TColorBox::Selected() const {
+  return currentData().value<shell::TColor>();
+}
 
 QIcon TColorBox::Swatch(shell::TColor color) {
   QPixmap swatch(16, 12);
@@ -220,7 +225,9 @@ void TSpinEdit::fixup(QString& input) const {
 
 // ---- TLinkLabel ----
 
-TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+TLinkLabel::TLinkLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+}
 
 void TLinkLabel::SetHint(std::string hint) {
   hint_ = std::move(hint);

@@ -11,7 +11,8 @@ std::optional<QUrl> OpenableLink(std::string_view hint) {
   const QUrl url(text, QUrl::TolerantMode);
   if (!url.isValid()) return std::nullopt;
   const QString scheme = url.scheme().toLower();
-  if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) return url;
+  if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+    return url;
   if (scheme == QLatin1String("mailto") && !url.path().isEmpty()) return url;
   return std::nullopt;
 }

@@ -6,7 +6,9 @@
 
 namespace imagesaver::platform {
 
-TBitmap::TBitmap(int32_t width, int32_t height) { SetSize(width, height); }
+TBitmap::TBitmap(int32_t width, int32_t height) {
+  SetSize(width, height);
+}
 
 void TBitmap::SetSize(int32_t width, int32_t height) {
   width_ = std::max(width, 0);

@@ -12,9 +12,15 @@ namespace imagesaver::platform {
 // A colour as the settings and the control keep it: red in the low byte, then green, then blue.
 using TColorRef = int32_t;
 
-inline constexpr uint8_t RedOf(TColorRef colour) { return static_cast<uint8_t>(colour & 0xFF); }
-inline constexpr uint8_t GreenOf(TColorRef colour) { return static_cast<uint8_t>((colour >> 8) & 0xFF); }
-inline constexpr uint8_t BlueOf(TColorRef colour) { return static_cast<uint8_t>((colour >> 16) & 0xFF); }
+inline constexpr uint8_t RedOf(TColorRef colour) {
+  return static_cast<uint8_t>(colour & 0xFF);
+}
+inline constexpr uint8_t GreenOf(TColorRef colour) {
+  return static_cast<uint8_t>((colour >> 8) & 0xFF);
+}
+inline constexpr uint8_t BlueOf(TColorRef colour) {
+  return static_cast<uint8_t>((colour >> 16) & 0xFF);
+}
 inline constexpr TColorRef MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
   return static_cast<TColorRef>(red | (green << 8) | (blue << 16));
 }
@@ -38,7 +44,9 @@ class TBitmap {
   // or two 16-byte blocks starting at any pixel, even the last pixel of the last row.
   static constexpr int32_t kTailSlack = 32;
 
-  uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
+  uint8_t* Row(int32_t y) {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
+  }
   const uint8_t* Row(int32_t y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
   }

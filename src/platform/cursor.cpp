@@ -25,8 +25,12 @@ int ShowCursor(bool show) {
   return state.count;
 }
 
-int CursorDisplayCount() { return State().count; }
+int CursorDisplayCount() {
+  return State().count;
+}
 
-void SetCursorVisibilityHandler(std::function<void(bool)> handler) { State().handler = std::move(handler); }
+void SetCursorVisibilityHandler(std::function<void(bool)> handler) {
+  State().handler = std::move(handler);
+}
 
 }  // namespace imagesaver::platform

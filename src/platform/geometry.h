@@ -32,8 +32,12 @@ struct TRect {
   constexpr int32_t Height() const { return Bottom - Top; }
   constexpr TSize Size() const { return {Width(), Height()}; }
   constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-  constexpr bool Contains(const TPoint& p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
-  constexpr TRect Translated(int32_t dx, int32_t dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  constexpr bool Contains(const TPoint& p) const {
+    return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
+  }
+  constexpr TRect Translated(int32_t dx, int32_t dy) const {
+    return {Left + dx, Top + dy, Right + dx, Bottom + dy};
+  }
   // The common area; empty (all zero) when there is none.
   constexpr TRect Intersected(const TRect& other) const {
     const TRect common{std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),

@@ -29,7 +29,9 @@ std::string FromEnvironment(const char* name, const char* fallback) {
 
 }  // namespace
 
-bool IsFolderSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsFolderSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 std::string NativePath(std::string_view path) {
   std::string native(path);
@@ -62,8 +64,12 @@ std::string AbsolutePath(std::string_view path) {
   return base + native;
 }
 
-bool FileExists(std::string_view path) { return StatIs(path, S_IFREG); }
-bool FolderExists(std::string_view path) { return StatIs(path, S_IFDIR); }
+bool FileExists(std::string_view path) {
+  return StatIs(path, S_IFREG);
+}
+bool FolderExists(std::string_view path) {
+  return StatIs(path, S_IFDIR);
+}
 
 std::vector<std::string> MatchingFileNames(std::string_view folder, std::string_view mask) {
   std::vector<std::string> names;
@@ -88,6 +94,8 @@ std::string ProgramFilesFolder() {
   return folder;
 }
 
-std::string SystemFolder() { return FromEnvironment("IMAGESAVER_SYSTEM_DIR", "/usr/lib/imagesaver/system"); }
+std::string SystemFolder() {
+  return FromEnvironment("IMAGESAVER_SYSTEM_DIR", "/usr/lib/imagesaver/system");
+}
 
 }  // namespace imagesaver::platform

@@ -135,7 +135,9 @@ std::optional<int32_t> ParseProfileInteger(std::string_view text) {
   return negative ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
 }
 
-ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) { Reload(); }
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+  Reload();
+}
 
 void ProfileFile::Reload() {
   lines_.clear();

@@ -1,5 +1,6 @@
 // Profile (INI) files: our stand-in for the Windows profile-file service the settings store relies on.
-// Reads compare sections and keys without regard to case; writes replace one line and keep the rest byte for byte.
+// Reads compare sections and keys without regard to case; writes replace one line and keep the rest byte for
+// byte.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,8 @@ namespace imagesaver::platform {
 
 // At most this many characters of a value are read.
 inline constexpr std::size_t kMaxProfileValue = 2047;
-// Key listing goes through a buffer of this many bytes: each name with its terminating zero, plus a final zero.
+// Key listing goes through a buffer of this many bytes: each name with its terminating zero, plus a final
+// zero.
 inline constexpr std::size_t kProfileKeyListBytes = 16384;
 
 // Reads an integer as the profile service does: optional sign and decimal digits, or "0x"/"0X"/"$" and

@@ -17,7 +17,9 @@ std::string SelfExecutable() {
   return error ? std::string() : self.string();
 }
 
-bool IsExecutableFile(const std::string& path) { return FileExists(path) && access(path.c_str(), X_OK) == 0; }
+bool IsExecutableFile(const std::string& path) {
+  return FileExists(path) && access(path.c_str(), X_OK) == 0;
+}
 
 std::string& StoredPath() {
   static std::string path = SelfExecutable();
@@ -46,7 +48,11 @@ std::string ResolveProgramPath(std::string_view argv0) {
   return SelfExecutable();  // absorbed: a name we cannot find again falls back to the running image
 }
 
-void SetProgramFilePath(std::string path) { StoredPath() = std::move(path); }
-const std::string& ProgramFilePath() { return StoredPath(); }
+void SetProgramFilePath(std::string path) {
+  StoredPath() = std::move(path);
+}
+const std::string& ProgramFilePath() {
+  return StoredPath();
+}
 
 }  // namespace imagesaver::platform

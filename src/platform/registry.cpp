@@ -14,7 +14,9 @@ std::string KeySection(std::string_view path) {
   return std::string(path);
 }
 
-ProfileFile OpenStore() { return ProfileFile(RegistryFilePath()); }
+ProfileFile OpenStore() {
+  return ProfileFile(RegistryFilePath());
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ std::optional<RegistryKey> RegistryKey::OpenCurrentUser(std::string_view path) {
   return std::nullopt;
 }
 
-std::string RegistryKey::DefaultValue() const { return ReadString("@").value_or(""); }
+std::string RegistryKey::DefaultValue() const {
+  return ReadString("@").value_or("");
+}
 
 std::optional<std::string> RegistryKey::ReadString(std::string_view name) const {
   const ProfileFile store = OpenStore();

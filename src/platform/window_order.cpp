@@ -15,7 +15,9 @@ struct DisplayCloser {
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // A window that has gone away meanwhile raises an X error; it must not end the program.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -29,10 +31,11 @@ WindowHandle ForegroundWindow() {
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), active, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), active, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data) == Success &&
         data) {
-      if (type == XA_WINDOW && format == 32 && count == 1) result = static_cast<WindowHandle>(*reinterpret_cast<Window*>(data));
+      if (type == XA_WINDOW && format == 32 && count == 1)
+        result = static_cast<WindowHandle>(*reinterpret_cast<Window*>(data));
       XFree(data);
     }
   }

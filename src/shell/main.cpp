@@ -1,4 +1,6 @@
 // The saver's entry point.
 #include "shell/run_mode.h"
 
-int main(int argc, char** argv) { return imagesaver::shell::RunSaver(argc, argv); }
+int main(int argc, char** argv) {
+  return imagesaver::shell::RunSaver(argc, argv);
+}

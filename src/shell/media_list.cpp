@@ -16,7 +16,9 @@ constexpr std::string_view kFavoritesMarker = "(Favorites) ";
 constexpr std::string_view kResourceMarker = "(Resource) ";
 constexpr std::string_view kExternalMarker = "(External) ";
 
-bool EndsWithSeparator(std::string_view entry) { return !entry.empty() && platform::IsFolderSeparator(entry.back()); }
+bool EndsWithSeparator(std::string_view entry) {
+  return !entry.empty() && platform::IsFolderSeparator(entry.back());
+}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {

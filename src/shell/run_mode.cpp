@@ -59,7 +59,8 @@ int RunMainWindow(int& argc, char** argv, const TCommandLine& commandLine) {
   }
   // The players go before the application object does.
   music::FreeMusicPlayers();
-  if (commandLine.RunMode == TRunMode::FullScreen) platform::SetForegroundWindow(commandLine.PreviousForeground);
+  if (commandLine.RunMode == TRunMode::FullScreen)
+    platform::SetForegroundWindow(commandLine.PreviousForeground);
   return result;
 }
 

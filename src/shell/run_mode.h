@@ -16,7 +16,7 @@ inline constexpr const char* kInstanceLockName = "vorlaxsoftscreensaverimage";
 
 struct TCommandLine {
   TRunMode RunMode = TRunMode::Settings;
-  platform::WindowHandle ParentWindow = 0;       // preview and change-password modes
+  platform::WindowHandle ParentWindow = 0;        // preview and change-password modes
   platform::WindowHandle PreviousForeground = 0;  // full-screen mode
 };
 
@@ -35,7 +35,8 @@ void InitShell();
 // Calls "PwdChangePasswordA" of the system folder's "MPR.DLL"; every failure is silent.
 void RunChangePassword(platform::WindowHandle parent);
 
-// True when the preview shows one fixed picture: Build_UseStaticPreview is set and Build_StaticImage resolves.
+// True when the preview shows one fixed picture: Build_UseStaticPreview is set and Build_StaticImage
+// resolves.
 bool UseStaticPreview();
 
 // The main program; returns the process's exit code.

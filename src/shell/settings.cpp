@@ -30,49 +30,128 @@ struct Field {
 constexpr const char* kSet = "Set";
 constexpr const char* kCaption = "Caption";
 
-#define BOOL_KEY(section, name) Field{section, #name, Kind::Boolean, &TSaverSetting::name}
-#define INT_KEY(section, name) Field{section, #name, Kind::Integer, &TSaverSetting::name}
-#define BYTE_KEY(section, name) Field{section, #name, Kind::Byte, &TSaverSetting::name}
-#define COLOUR_KEY(section, name) Field{section, #name, Kind::Colour, &TSaverSetting::name}
-#define TEXT_KEY(section, name) Field{section, #name, Kind::Text, &TSaverSetting::name}
-#define READ_ONLY_TEXT_KEY(section, name) Field{section, #name, Kind::Text, &TSaverSetting::name, false}
+#define BOOL_KEY(section, name)                         \
+  Field {                                               \
+    section, #name, Kind::Boolean, &TSaverSetting::name \
+  }
+#define INT_KEY(section, name)                          \
+  Field {                                               \
+    section, #name, Kind::Integer, &TSaverSetting::name \
+  }
+#define BYTE_KEY(section, name)                      \
+  Field {                                            \
+    section, #name, Kind::Byte, &TSaverSetting::name \
+  }
+#define COLOUR_KEY(section, name)                      \
+  Field {                                              \
+    section, #name, Kind::Colour, &TSaverSetting::name \
+  }
+#define TEXT_KEY(section, name)                      \
+  Field {                                            \
+    section, #name, Kind::Text, &TSaverSetting::name \
+  }
+#define READ_ONLY_TEXT_KEY(section, name)                   \
+  Field {                                                   \
+    section, #name, Kind::Text, &TSaverSetting::name, false \
+  }
 
 // Every key of the settings file that the store holds, in the order of the settings file's tables.
 const Field kFields[] = {
-    BYTE_KEY(kSet, ImageSize), BYTE_KEY(kSet, ImageSequence), BOOL_KEY(kSet, ClearOldImage),
-    INT_KEY(kSet, ImageInterval), COLOUR_KEY(kSet, BackgroundColor), INT_KEY(kSet, EffectSpeed2),
-    BOOL_KEY(kSet, RandomPosition), BOOL_KEY(kSet, ImageEncrypt), BOOL_KEY(kSet, TransparentMode),
-    COLOUR_KEY(kSet, TransparentModeColor), BOOL_KEY(kSet, ShowSplash), TEXT_KEY(kSet, SplashImage),
-    BOOL_KEY(kSet, Back_Mode_UseColor), BOOL_KEY(kSet, Back_Image_UseTiled), TEXT_KEY(kSet, Back_Image_Filename),
+    BYTE_KEY(kSet, ImageSize),
+    BYTE_KEY(kSet, ImageSequence),
+    BOOL_KEY(kSet, ClearOldImage),
+    INT_KEY(kSet, ImageInterval),
+    COLOUR_KEY(kSet, BackgroundColor),
+    INT_KEY(kSet, EffectSpeed2),
+    BOOL_KEY(kSet, RandomPosition),
+    BOOL_KEY(kSet, ImageEncrypt),
+    BOOL_KEY(kSet, TransparentMode),
+    COLOUR_KEY(kSet, TransparentModeColor),
+    BOOL_KEY(kSet, ShowSplash),
+    TEXT_KEY(kSet, SplashImage),
+    BOOL_KEY(kSet, Back_Mode_UseColor),
+    BOOL_KEY(kSet, Back_Image_UseTiled),
+    TEXT_KEY(kSet, Back_Image_Filename),
     BOOL_KEY(kSet, ImageSameMonitor),
-    BOOL_KEY(kSet, PlayMusic), BOOL_KEY(kSet, RandomMusic), BOOL_KEY(kSet, LoopMusic),
+    BOOL_KEY(kSet, PlayMusic),
+    BOOL_KEY(kSet, RandomMusic),
+    BOOL_KEY(kSet, LoopMusic),
     BOOL_KEY(kSet, MediaPlayerMp3),
-    BOOL_KEY(kSet, MouseMove), BOOL_KEY(kSet, MousePress), BOOL_KEY(kSet, KeyboardPress),
-    BOOL_KEY(kSet, ShowCursor), BOOL_KEY(kSet, OnlyEscKeyExit),
-    TEXT_KEY(kSet, ScrName), READ_ONLY_TEXT_KEY(kSet, Author), READ_ONLY_TEXT_KEY(kSet, Website),
-    READ_ONLY_TEXT_KEY(kSet, ScrEmail), BOOL_KEY(kSet, HideVorlaxText), BOOL_KEY(kSet, resell),
-    BOOL_KEY(kSet, NoUserSetting), BOOL_KEY(kSet, Build_UseBanner), BOOL_KEY(kSet, Build_HideTitle),
-    TEXT_KEY(kSet, Build_BannerTips), TEXT_KEY(kSet, Build_BannerURL), TEXT_KEY(kSet, Build_BannerImage),
-    BOOL_KEY(kSet, Build_UseStaticPreview), TEXT_KEY(kSet, Build_StaticImage),
+    BOOL_KEY(kSet, MouseMove),
+    BOOL_KEY(kSet, MousePress),
+    BOOL_KEY(kSet, KeyboardPress),
+    BOOL_KEY(kSet, ShowCursor),
+    BOOL_KEY(kSet, OnlyEscKeyExit),
+    TEXT_KEY(kSet, ScrName),
+    READ_ONLY_TEXT_KEY(kSet, Author),
+    READ_ONLY_TEXT_KEY(kSet, Website),
+    READ_ONLY_TEXT_KEY(kSet, ScrEmail),
+    BOOL_KEY(kSet, HideVorlaxText),
+    BOOL_KEY(kSet, resell),
+    BOOL_KEY(kSet, NoUserSetting),
+    BOOL_KEY(kSet, Build_UseBanner),
+    BOOL_KEY(kSet, Build_HideTitle),
+    TEXT_KEY(kSet, Build_BannerTips),
+    TEXT_KEY(kSet, Build_BannerURL),
+    TEXT_KEY(kSet, Build_BannerImage),
+    BOOL_KEY(kSet, Build_UseStaticPreview),
+    TEXT_KEY(kSet, Build_StaticImage),
     Field{kCaption, "Position", Kind::CaptionPosition, &TSaverSetting::Position},
-    BOOL_KEY(kCaption, ForceHide), INT_KEY(kCaption, X), INT_KEY(kCaption, Y), TEXT_KEY(kCaption, FontName),
-    INT_KEY(kCaption, FontSize), COLOUR_KEY(kCaption, FontColor), BOOL_KEY(kCaption, FontBold),
-    BOOL_KEY(kCaption, FontItalic), BOOL_KEY(kCaption, FontUnderline), BOOL_KEY(kCaption, FontStrikeout),
-    BOOL_KEY(kSet, AllowReverseTransition), BOOL_KEY(kSet, FlashMute), BOOL_KEY(kSet, FlashPreview),
-    BOOL_KEY(kSet, VideoMute), BOOL_KEY(kSet, VideoShowStatus), BOOL_KEY(kSet, VideoPreview),
-    BOOL_KEY(kSet, WebImage), BOOL_KEY(kSet, WebSound), BOOL_KEY(kSet, WebVideo), BOOL_KEY(kSet, WebScript),
-    BOOL_KEY(kSet, WebActiveX), BOOL_KEY(kSet, WebOffline), BOOL_KEY(kSet, WebHideScrollBar),
-    BOOL_KEY(kSet, WebFlatBorder), BOOL_KEY(kSet, WebStopPopup), BOOL_KEY(kSet, WebShowStatus),
-    BOOL_KEY(kSet, WebLastPage), BOOL_KEY(kSet, Build_NotCreateIcons), BOOL_KEY(kSet, Build_DisableSetupPrompt),
-    BOOL_KEY(kSet, Build_ShowInstallLicense), BOOL_KEY(kSet, FlashSameMonitor), BOOL_KEY(kSet, VideoSameMonitor),
+    BOOL_KEY(kCaption, ForceHide),
+    INT_KEY(kCaption, X),
+    INT_KEY(kCaption, Y),
+    TEXT_KEY(kCaption, FontName),
+    INT_KEY(kCaption, FontSize),
+    COLOUR_KEY(kCaption, FontColor),
+    BOOL_KEY(kCaption, FontBold),
+    BOOL_KEY(kCaption, FontItalic),
+    BOOL_KEY(kCaption, FontUnderline),
+    BOOL_KEY(kCaption, FontStrikeout),
+    BOOL_KEY(kSet, AllowReverseTransition),
+    BOOL_KEY(kSet, FlashMute),
+    BOOL_KEY(kSet, FlashPreview),
+    BOOL_KEY(kSet, VideoMute),
+    BOOL_KEY(kSet, VideoShowStatus),
+    BOOL_KEY(kSet, VideoPreview),
+    BOOL_KEY(kSet, WebImage),
+    BOOL_KEY(kSet, WebSound),
+    BOOL_KEY(kSet, WebVideo),
+    BOOL_KEY(kSet, WebScript),
+    BOOL_KEY(kSet, WebActiveX),
+    BOOL_KEY(kSet, WebOffline),
+    BOOL_KEY(kSet, WebHideScrollBar),
+    BOOL_KEY(kSet, WebFlatBorder),
+    BOOL_KEY(kSet, WebStopPopup),
+    BOOL_KEY(kSet, WebShowStatus),
+    BOOL_KEY(kSet, WebLastPage),
+    BOOL_KEY(kSet, Build_NotCreateIcons),
+    BOOL_KEY(kSet, Build_DisableSetupPrompt),
+    BOOL_KEY(kSet, Build_ShowInstallLicense),
+    BOOL_KEY(kSet, FlashSameMonitor),
+    BOOL_KEY(kSet, VideoSameMonitor),
     BOOL_KEY(kSet, WebSameMonitor),
-    BYTE_KEY(kSet, FlashSequence), BYTE_KEY(kSet, VideoSequence), BYTE_KEY(kSet, WebSequence),
-    INT_KEY(kSet, FlashSize), INT_KEY(kSet, FlashQuality), INT_KEY(kSet, FlashColor), INT_KEY(kSet, FlashStopTime),
-    INT_KEY(kSet, FlashDownloadTime), INT_KEY(kSet, VideoSize), INT_KEY(kSet, VideoDownloadTime),
-    INT_KEY(kSet, WebInterval), INT_KEY(kSet, WebMaxInterval),
-    TEXT_KEY(kSet, PicturePath), TEXT_KEY(kSet, MusicPath), TEXT_KEY(kSet, BuildName), TEXT_KEY(kSet, BuildAuthor),
-    TEXT_KEY(kSet, BuildWebsite), TEXT_KEY(kSet, BuildEmail), TEXT_KEY(kSet, IconFile),
-    TEXT_KEY(kSet, Build_ReadmeText), TEXT_KEY(kSet, Back_Image_Path), TEXT_KEY(kSet, Build_LicenseText),
+    BYTE_KEY(kSet, FlashSequence),
+    BYTE_KEY(kSet, VideoSequence),
+    BYTE_KEY(kSet, WebSequence),
+    INT_KEY(kSet, FlashSize),
+    INT_KEY(kSet, FlashQuality),
+    INT_KEY(kSet, FlashColor),
+    INT_KEY(kSet, FlashStopTime),
+    INT_KEY(kSet, FlashDownloadTime),
+    INT_KEY(kSet, VideoSize),
+    INT_KEY(kSet, VideoDownloadTime),
+    INT_KEY(kSet, WebInterval),
+    INT_KEY(kSet, WebMaxInterval),
+    TEXT_KEY(kSet, PicturePath),
+    TEXT_KEY(kSet, MusicPath),
+    TEXT_KEY(kSet, BuildName),
+    TEXT_KEY(kSet, BuildAuthor),
+    TEXT_KEY(kSet, BuildWebsite),
+    TEXT_KEY(kSet, BuildEmail),
+    TEXT_KEY(kSet, IconFile),
+    TEXT_KEY(kSet, Build_ReadmeText),
+    TEXT_KEY(kSet, Back_Image_Path),
+    TEXT_KEY(kSet, Build_LicenseText),
 };
 
 #undef BOOL_KEY
@@ -93,7 +172,8 @@ void ReadField(const ProfileFile& file, const Field& field, TSaverSetting& setti
           value = file.ReadString(field.section, field.key, value);
         } else if constexpr (std::is_same_v<Value, TCaptionPosition>) {
           const int32_t position = file.ReadInteger(field.section, field.key, static_cast<int32_t>(value));
-          value = (position >= 1 && position <= 5) ? static_cast<TCaptionPosition>(position) : TCaptionPosition::None;
+          value = (position >= 1 && position <= 5) ? static_cast<TCaptionPosition>(position)
+                                                   : TCaptionPosition::None;
         } else {
           value = file.ReadInteger(field.section, field.key, value);
           if (field.kind == Kind::Byte) value &= 0xFF;
@@ -154,16 +234,23 @@ std::string LocateInstallFolder(const std::string& saverName) {
   }
   if (folder.size() < 3) {
     const std::string vendor = platform::ProgramFilesFolder() + "vorlax/";
-    folder = platform::FolderExists(vendor + "Screensaver Pro") ? vendor + "Screensaver Pro/" : vendor + "Screensaver/";
+    folder = platform::FolderExists(vendor + "Screensaver Pro") ? vendor + "Screensaver Pro/"
+                                                                : vendor + "Screensaver/";
   }
   return folder;
 }
 
 }  // namespace
 
-TSaverSetting& SaverSetting() { return State().setting; }
-const TShellPaths& ShellPaths() { return State().paths; }
-std::vector<std::string>& CaptionKeys() { return State().captionKeys; }
+TSaverSetting& SaverSetting() {
+  return State().setting;
+}
+const TShellPaths& ShellPaths() {
+  return State().paths;
+}
+std::vector<std::string>& CaptionKeys() {
+  return State().captionKeys;
+}
 
 platform::ProfileFile& SettingsFile() {
   auto& state = State();

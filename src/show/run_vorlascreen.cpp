@@ -16,8 +16,8 @@ namespace {
 
 using shell::SaverSetting;
 
-constexpr int kFirstTick = 100;        // ms from creation to the first picture
-constexpr int kMaxRedraws = 300;       // shuffle: redraws to avoid showing the same picture twice
+constexpr int kFirstTick = 100;                 // ms from creation to the first picture
+constexpr int kMaxRedraws = 300;                // shuffle: redraws to avoid showing the same picture twice
 constexpr int kMaxIntervalSeconds = 2'000'000;  // keeps the interval in milliseconds within 32 bits
 
 QFont CaptionFontOf(const shell::TSaverSetting& setting) {
@@ -36,12 +36,18 @@ QFont CaptionFontOf(const shell::TSaverSetting& setting) {
 
 std::optional<TSpeed> SpeedOf(int32_t effectSpeed) {
   switch (effectSpeed) {
-    case 1: return TSpeed{10, 1};
-    case 2: return TSpeed{6, 20};
-    case 3: return TSpeed{4, 30};
-    case 4: return TSpeed{2, 30};
-    case 5: return TSpeed{1, 30};
-    default: return std::nullopt;
+    case 1:
+      return TSpeed{10, 1};
+    case 2:
+      return TSpeed{6, 20};
+    case 3:
+      return TSpeed{4, 30};
+    case 4:
+      return TSpeed{2, 30};
+    case 5:
+      return TSpeed{1, 30};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -84,7 +90,8 @@ void TRunVorlascreen::ApplySettings() {
   control_->PictureBgMode = 0;
   if (!preview_ && !setting.Back_Mode_UseColor && platform::FileExists(setting.Back_Image_Filename)) {
     transition::TPicture background;
-    if (transition::LoadPictureFile(*control_, background, setting.Back_Image_Filename) && background.HasGraphic()) {
+    if (transition::LoadPictureFile(*control_, background, setting.Back_Image_Filename) &&
+        background.HasGraphic()) {
       control_->PictureBackground = background.Bitmap();
       control_->PictureBgMode = setting.Back_Image_UseTiled ? 1 : 2;
     }
@@ -101,7 +108,9 @@ void TRunVorlascreen::ShowNext() {
   StartTransition();
 }
 
-void TRunVorlascreen::TransitionDone() { timer_.start(); }
+void TRunVorlascreen::TransitionDone() {
+  timer_.start();
+}
 
 bool TRunVorlascreen::SplashPending() const {
   auto& setting = SaverSetting();
@@ -112,7 +121,8 @@ void TRunVorlascreen::ChooseNextIndex() {
   const auto n = static_cast<int32_t>(SaverSetting().Pictures.size());
   if (SaverSetting().ImageSequence == 1) {
     int32_t a = platform::Random(n);
-    for (int redraw = 0; redraw < kMaxRedraws && a == currentIndex_ && n > 1; ++redraw) a = platform::Random(n);
+    for (int redraw = 0; redraw < kMaxRedraws && a == currentIndex_ && n > 1; ++redraw)
+      a = platform::Random(n);
     currentIndex_ = a;
   } else {
     currentIndex_ = currentIndex_ < n - 1 ? currentIndex_ + 1 : 0;
@@ -167,8 +177,9 @@ void TRunVorlascreen::StartTransition() {
     } else {
       auto& file = shell::SettingsFile();
       const std::string key = EffectKey(currentPicture_);
-      const shell::TEffectSet effects =
-          file.ValueExists("effects", key) ? shell::ParseEffectSet(file.ReadString("effects", key, "")) : setting.Effects;
+      const shell::TEffectSet effects = file.ValueExists("effects", key)
+                                            ? shell::ParseEffectSet(file.ReadString("effects", key, ""))
+                                            : setting.Effects;
       int effect = 0;
       if (effects.any()) {
         do {
@@ -192,7 +203,8 @@ void TRunVorlascreen::StartTransition() {
 void TRunVorlascreen::LoadScrambledPicture(const std::string& file) {
   const std::string name = platform::FileNamePart(file);
   const auto dot = name.rfind('.');
-  const std::string temp = shell::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
+  const std::string temp =
+      shell::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
   if (!UnscrambleFile(file, temp)) return;
   control_->LoadPicture(temp);
   std::remove(temp.c_str());  // a failure to delete is ignored

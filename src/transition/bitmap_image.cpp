@@ -50,7 +50,8 @@ __attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint3
   int x = 0;
   for (; x + 6 <= count; x += 4, from += 12) {
     const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_shuffle_epi8(pixels, spread), opaque));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                     _mm_or_si128(_mm_shuffle_epi8(pixels, spread), opaque));
   }
   CopyRowPlain(from, to + x, count - x);
 }
@@ -60,7 +61,8 @@ __attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint3
 void CopyIntoXrgb(const platform::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
   static const bool shuffle = __builtin_cpu_supports("ssse3");
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uint8_t* from = bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * platform::TBitmap::kBytesPerPixel;
+    const uint8_t* from =
+        bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * platform::TBitmap::kBytesPerPixel;
     auto* to = reinterpret_cast<uint32_t*>(target.scanLine(y)) + area.left();
     if (shuffle) {
       CopyRowShuffled(from, to, area.width());

@@ -287,7 +287,8 @@ TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view 
   return result;
 }
 
-TDecodedPicture DecodePictureFile(const std::string& path, TColorRef background, std::optional<TSize> shrinkInto) {
+TDecodedPicture DecodePictureFile(const std::string& path, TColorRef background,
+                                  std::optional<TSize> shrinkInto) {
   const std::string extension = UpperExtension(path);
   if (extension == ".JPG" || extension == ".JPEG") return DecodeJpeg(path, shrinkInto);
   if (extension == ".GIF") return DecodeGif(path, background);

@@ -404,8 +404,9 @@ void TCustomVorlascreen::Paint(const QRect& area) {
   // An unscaled picture is copied into the buffer directly; the background is composed only around it.
   const bool direct = !screen_.IsEmpty() && !stretch_;
   const QRect picture =
-      direct ? QRect(pictureRect_.Left, pictureRect_.Top, screen_.Width(), screen_.Height()).intersected(compose)
-             : QRect();
+      direct
+          ? QRect(pictureRect_.Left, pictureRect_.Top, screen_.Width(), screen_.Height()).intersected(compose)
+          : QRect();
   {
     QPainter buffer(&paintBuffer_);
     const QRegion around = QRegion(compose) - picture;
@@ -439,12 +440,18 @@ void TCustomVorlascreen::Paint(const QRect& area) {
 void TCustomVorlascreen::DrawBackground(QPainter& buffer) {
   const QImage background = ImageView(bgPicture_.Bitmap());
   switch (bgMode_) {
-    case TBackgroundMode::bmTiled: TileDraw(buffer, ClientRect(), background); break;
-    case TBackgroundMode::bmStretched: buffer.drawImage(rect(), background); break;
-    case TBackgroundMode::bmCentered:
-      buffer.drawImage(QPoint((width() - background.width()) / 2, (height() - background.height()) / 2), background);
+    case TBackgroundMode::bmTiled:
+      TileDraw(buffer, ClientRect(), background);
       break;
-    case TBackgroundMode::bmNone: break;
+    case TBackgroundMode::bmStretched:
+      buffer.drawImage(rect(), background);
+      break;
+    case TBackgroundMode::bmCentered:
+      buffer.drawImage(QPoint((width() - background.width()) / 2, (height() - background.height()) / 2),
+                       background);
+      break;
+    case TBackgroundMode::bmNone:
+      break;
   }
 }
 

@@ -16,8 +16,8 @@ DialogTest::DialogTest()
       settingsFile_(data_ / (std::string(kSaverName) + ".002")) {}
 
 void DialogTest::Start(std::string_view settings) {
-  test::WriteFile(config_ / "imagesaver/registry.ini",
-                  std::string("[Software\\Vorlaxsoft\\") + kSaverName + "]\n@=" + install_.Path().string() + "\n");
+  test::WriteFile(config_ / "imagesaver/registry.ini", std::string("[Software\\Vorlaxsoft\\") + kSaverName +
+                                                           "]\n@=" + install_.Path().string() + "\n");
   test::WriteFile(settingsFile_, settings);
   platform::SetProgramFilePath(data_ / kSaverName);
   // The shell keeps its settings file open; a test that starts twice reads the file it wrote again.

@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <functional>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "dialog/dialog_fixture.h"
 #include "dialog/flat_controls.h"
@@ -60,14 +59,14 @@ TEST_F(DialogTest, IsLaidOutAtItsPlaces) {
     QRect rect;  // an empty size checks the position only
   };
   const Place places[] = {
-      {"Shape1", QRect(18, 14, 468, 60)},         {"BannerImage", QRect(18, 14, 468, 60)},
-      {"title_label", QRect(28, 24, 0, 0)},       {"PageControl1", QRect(17, 85, 468, 220)},
-      {"FlatGroupBox1", QRect(16, 11, 161, 86)},  {"FlatGroupBox2", QRect(16, 104, 161, 79)},
+      {"Shape1", QRect(18, 14, 468, 60)},          {"BannerImage", QRect(18, 14, 468, 60)},
+      {"title_label", QRect(28, 24, 0, 0)},        {"PageControl1", QRect(17, 85, 468, 220)},
+      {"FlatGroupBox1", QRect(16, 11, 161, 86)},   {"FlatGroupBox2", QRect(16, 104, 161, 79)},
       {"FlatGroupBox5", QRect(196, 11, 249, 102)}, {"PlayMusicCheck", QRect(204, 122, 0, 0)},
-      {"CaptionCheck", QRect(204, 142, 0, 0)},    {"FlatGroupBox6", QRect(18, 11, 255, 96)},
-      {"ShowCursorCheck", QRect(30, 123, 0, 0)},  {"EscKeyCheck", QRect(30, 148, 0, 0)},
-      {"_Textvorlax", QRect(30, 322, 0, 0)},
-      {"_BtnOK", QRect(319, 315, 73, 25)},        {"Button1", QRect(401, 315, 73, 25)},
+      {"CaptionCheck", QRect(204, 142, 0, 0)},     {"FlatGroupBox6", QRect(18, 11, 255, 96)},
+      {"ShowCursorCheck", QRect(30, 123, 0, 0)},   {"EscKeyCheck", QRect(30, 148, 0, 0)},
+      {"_Textvorlax", QRect(30, 322, 0, 0)},       {"_BtnOK", QRect(319, 315, 73, 25)},
+      {"Button1", QRect(401, 315, 73, 25)},
   };
   for (const Place& place : places) {
     const QWidget* widget = Control<QWidget>(place.name);
@@ -120,18 +119,29 @@ TEST_F(DialogTest, IsLaidOutAtItsPlaces) {
 TEST_F(DialogTest, ShowsItsCaptions) {
   Start("");
   const std::pair<const char*, const char*> captions[] = {
-      {"FlatGroupBox1", "Image Size"},       {"OptimizationRadio", "Optimization"},
-      {"OriginalRadio", "Original Size"},    {"StretchRadio", "Stretch to Screen"},
-      {"FlatGroupBox2", "Image Sequence"},   {"NormalizeRadio", "In Order"},
-      {"RandomizeRadio", "Shuffle"},         {"IntelliRadio", "Intelligent Random"},
-      {"FlatGroupBox5", "Transition Setting"}, {"BackcolorLabel", "Background Color: "},
-      {"IntervalLabel", "Redraw interval (sec):"}, {"SpeedLabel", "Transition Speed:"},
-      {"PlayMusicCheck", "Play background music"}, {"CaptionCheck", "Show Image Caption"},
-      {"FlatGroupBox6", "Saver Exit Conditions"}, {"MouseMoveCheck", "Mouse Move Event"},
-      {"MousePressCheck", "Mouse Button Press"}, {"KeyboardCheck", "Keyboard Button Press"},
+      {"FlatGroupBox1", "Image Size"},
+      {"OptimizationRadio", "Optimization"},
+      {"OriginalRadio", "Original Size"},
+      {"StretchRadio", "Stretch to Screen"},
+      {"FlatGroupBox2", "Image Sequence"},
+      {"NormalizeRadio", "In Order"},
+      {"RandomizeRadio", "Shuffle"},
+      {"IntelliRadio", "Intelligent Random"},
+      {"FlatGroupBox5", "Transition Setting"},
+      {"BackcolorLabel", "Background Color: "},
+      {"IntervalLabel", "Redraw interval (sec):"},
+      {"SpeedLabel", "Transition Speed:"},
+      {"PlayMusicCheck", "Play background music"},
+      {"CaptionCheck", "Show Image Caption"},
+      {"FlatGroupBox6", "Saver Exit Conditions"},
+      {"MouseMoveCheck", "Mouse Move Event"},
+      {"MousePressCheck", "Mouse Button Press"},
+      {"KeyboardCheck", "Keyboard Button Press"},
       {"ShowCursorCheck", "Show mouse cursor && Ignore mouse events"},
-      {"EscKeyCheck", "Exit only when press ESC key "}, {"_Textvorlax", "- Powered by"},
-      {"_BtnOK", "&OK"},                     {"Button1", "&Cancel"},
+      {"EscKeyCheck", "Exit only when press ESC key "},
+      {"_Textvorlax", "- Powered by"},
+      {"_BtnOK", "&OK"},
+      {"Button1", "&Cancel"},
   };
   for (const auto& [name, caption] : captions) {
     QWidget* widget = Control<QWidget>(name);
@@ -146,7 +156,8 @@ TEST_F(DialogTest, ShowsItsCaptions) {
   EXPECT_EQ(Control<QLabel>("_TextWebsite")->toolTip().toStdString(), kMakerWebsite);
 }
 
-// Writes pictures of the three pages into the build folder, for a reviewer to compare with the intended layout.
+// Writes pictures of the three pages into the build folder, for a reviewer to compare with the intended
+// layout.
 TEST_F(DialogTest, WritesScreenshots) {
   WriteFile(install_ / "readme.txt", "Northern Lights\r\n\r\nA slideshow of the winter sky.\r\n");
   WriteFile(data_ / "aurora.mp3", "");
@@ -240,8 +251,8 @@ TEST_F(DialogTest, CaptionBoxFollowsThePositionAndTheCaptions) {
 
 TEST_F(DialogTest, ValuesOutsideTheRadiosAndRangesAreHandledOnOk) {
   Start("[Set]\r\nImageSize=9\r\nImageSequence=7\r\nImageInterval=5000\r\nEffectSpeed2=0\r\n");
-  for (const char* radio : {"OptimizationRadio", "OriginalRadio", "StretchRadio", "NormalizeRadio", "RandomizeRadio",
-                            "IntelliRadio"}) {
+  for (const char* radio : {"OptimizationRadio", "OriginalRadio", "StretchRadio", "NormalizeRadio",
+                            "RandomizeRadio", "IntelliRadio"}) {
     EXPECT_FALSE(Control<QRadioButton>(radio)->isChecked()) << radio;
   }
   EXPECT_EQ(Control<QSpinBox>("IntervalEdit")->value(), 1000);
@@ -365,11 +376,13 @@ TEST_F(DialogTest, OkStoresTheControlsAndWritesTheFile) {
   EXPECT_FALSE(form_->isVisible());
   EXPECT_EQ(form_->result(), QDialog::Accepted);
   const std::string text = SettingsText();
-  EXPECT_TRUE(text.starts_with("; kept\r\n[Set]\r\nScrName=My Show\r\nAuthor=Ann\r\nWebsite=http://example.com\r\n"
-                               "ImageSize=2\r\nImageSequence=0\r\nMouseMove=1\r\nuseeffects=5,6,\r\n"))
+  EXPECT_TRUE(
+      text.starts_with("; kept\r\n[Set]\r\nScrName=My Show\r\nAuthor=Ann\r\nWebsite=http://example.com\r\n"
+                       "ImageSize=2\r\nImageSequence=0\r\nMouseMove=1\r\nuseeffects=5,6,\r\n"))
       << text;
-  for (const char* line : {"\r\nImageInterval=25\r\n", "\r\nEffectSpeed2=5\r\n", "\r\nBackgroundColor=8421376\r\n",
-                           "\r\nPosition=3\r\n", "\r\nForceHide=1\r\n", "\r\nPlayMusic=0\r\n"}) {
+  for (const char* line :
+       {"\r\nImageInterval=25\r\n", "\r\nEffectSpeed2=5\r\n", "\r\nBackgroundColor=8421376\r\n",
+        "\r\nPosition=3\r\n", "\r\nForceHide=1\r\n", "\r\nPlayMusic=0\r\n"}) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }
   EXPECT_EQ(text.find("ScrEmail"), std::string::npos);  // never written
@@ -521,14 +534,16 @@ class BannerTest : public DialogTest {
 
 TEST_F(BannerTest, HideTitleBannerCoversTheTextsAndOpensItsAddress) {
   WriteBanner();
-  Start("[Set]\r\nScrName=Show\r\nAuthor=Ann\r\nWebsite=http://example.com\r\nBuild_UseBanner=1\r\n"
-        "Build_HideTitle=1\r\nBuild_BannerTips=Get more shows\r\nBuild_BannerURL=https://example.com/more\r\n");
+  Start(
+      "[Set]\r\nScrName=Show\r\nAuthor=Ann\r\nWebsite=http://example.com\r\nBuild_UseBanner=1\r\n"
+      "Build_HideTitle=1\r\nBuild_BannerTips=Get more shows\r\nBuild_BannerURL=https://example.com/more\r\n");
   auto* banner = Control<QLabel>("BannerImage");
   EXPECT_TRUE(banner->isVisible());
   EXPECT_EQ(banner->geometry(), QRect(18, 14, 468, 60));
   EXPECT_EQ(banner->toolTip(), "Get more shows");
   EXPECT_EQ(banner->cursor().shape(), Qt::PointingHandCursor);
-  for (const char* text : {"title_label", "AuthorLabel", "WebsiteLabel"}) EXPECT_EQ(HitAt(text), banner) << text;
+  for (const char* text : {"title_label", "AuthorLabel", "WebsiteLabel"})
+    EXPECT_EQ(HitAt(text), banner) << text;
   QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(5, 5));
   QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(460, 55));
   EXPECT_EQ(opened_, (std::vector<QUrl>{QUrl("https://example.com/more"), QUrl("https://example.com/more")}));
@@ -556,7 +571,8 @@ TEST_F(BannerTest, BannerStaysHiddenWhenUnusedMissingOrUnloadable) {
   EXPECT_FALSE(Control<QWidget>("BannerImage")->isVisible());
 
   WriteFile(data_ / "broken.jpg", "\xff\xd8 not really a picture");
-  Start("[Set]\r\nScrName=Show\r\nBuild_UseBanner=1\r\nBuild_HideTitle=1\r\nBuild_BannerImage=broken.jpg\r\n");
+  Start(
+      "[Set]\r\nScrName=Show\r\nBuild_UseBanner=1\r\nBuild_HideTitle=1\r\nBuild_BannerImage=broken.jpg\r\n");
   EXPECT_FALSE(Control<QWidget>("BannerImage")->isVisible());
   EXPECT_EQ(HitAt("title_label"), Control<QWidget>("title_label"));
 }

@@ -43,7 +43,9 @@ TEST(OpenableLinkTest, OpensOnlyWebAndMailAddresses) {
   }
 }
 
-TEST(OpenableLinkTest, MakersAddressIsAWebAddress) { EXPECT_TRUE(OpenableLink(kMakerWebsite).has_value()); }
+TEST(OpenableLinkTest, MakersAddressIsAWebAddress) {
+  EXPECT_TRUE(OpenableLink(kMakerWebsite).has_value());
+}
 
 }  // namespace
 }  // namespace imagesaver::dialog

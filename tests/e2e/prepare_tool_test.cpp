@@ -37,11 +37,12 @@ TEST_F(PrepareToolTest, PrintsThePreparedSizeAndContent) {
   const std::string out = folder_ / "out.bmp";
   const Case cases[] = {
       {{"--size", "1280x1024", big, out}, "size=1280x800 content=0,0,1280,800\n"},
-      {{"--size", "800x600", "--fit", "1", Picture(2000, 500, "long.bmp"), out}, "size=800x600 content=0,0,800,600\n"},
+      {{"--size", "800x600", "--fit", "1", Picture(2000, 500, "long.bmp"), out},
+       "size=800x600 content=0,0,800,600\n"},
       {{"--size", "400x400", "--last", wide, square, out}, "size=203x103 content=52,2,152,102\n"},
       {{"--size", "100x100", "--pad-to-client", square, out}, "size=103x103 content=2,2,102,102\n"},
-      {{"--size", "400x400", "--fit", "2", "--color", "$FF", "--random-position", "--caption", "Hi", "--caption-pos",
-        "5", "--caption-xy", "10,20", square, folder_ / "out.png"},
+      {{"--size", "400x400", "--fit", "2", "--color", "$FF", "--random-position", "--caption", "Hi",
+        "--caption-pos", "5", "--caption-xy", "10,20", square, folder_ / "out.png"},
        "size=400x400 content=0,0,400,400\n"},
   };
   for (const Case& c : cases) {

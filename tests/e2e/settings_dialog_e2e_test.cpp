@@ -23,9 +23,8 @@ TEST(SettingsDialogEndToEnd, SlashCShowsTheDialogAndOkWritesTheSettings) {
 
   XvfbSession session;
   ASSERT_TRUE(session.Started());
-  const pid_t saverProcess =
-      session.Launch({program, "/c"}, {{"XDG_RUNTIME_DIR", runtime.Path().string()},
-                                       {"XDG_CONFIG_HOME", config.Path().string()}});
+  const pid_t saverProcess = session.Launch({program, "/c"}, {{"XDG_RUNTIME_DIR", runtime.Path().string()},
+                                                              {"XDG_CONFIG_HOME", config.Path().string()}});
   ASSERT_GT(saverProcess, 0);
   const auto window = session.FindWindow("^Image Saver Setting$");
   ASSERT_TRUE(window.has_value()) << "no settings dialog appeared";

@@ -30,7 +30,8 @@ class SaverProgramTest : public ::testing::Test {
             {"DISPLAY", ""}};
   }
   void WaitForRecord() const {
-    for (int i = 0; i < 500 && ReadFile(Record()).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && ReadFile(Record()).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 
   TempFolder folder_;
@@ -53,7 +54,8 @@ TEST_F(SaverProgramTest, ChangePasswordCallsTheSystemLibraryOnlyWithAParentWindo
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
     const ProcessResult result = RunProcess(argv, Env());
     EXPECT_EQ(result.exitCode, 0) << c.arguments[0];
-    EXPECT_EQ(ReadFile(Record()), c.record) << c.arguments[0] << " " << (c.arguments.size() > 1 ? c.arguments[1] : "");
+    EXPECT_EQ(ReadFile(Record()), c.record)
+        << c.arguments[0] << " " << (c.arguments.size() > 1 ? c.arguments[1] : "");
     EXPECT_EQ(result.out + result.err, "");
   }
 }

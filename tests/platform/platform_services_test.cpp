@@ -68,7 +68,8 @@ TEST(SharedLibraryTest, LoadsByPathOrFromTheProgramFolderAndFindsExports) {
 }
 
 TEST(TextTest, Cp1252BecomesUtf8ForDisplay) {
-  EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80 \x93q\x94 plain"), "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D plain");
+  EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80 \x93q\x94 plain"),
+            "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D plain");
   EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
 }
 

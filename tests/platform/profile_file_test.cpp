@@ -25,12 +25,26 @@ TEST(ParseProfileIntegerTest, AcceptsDecimalAndHexadecimalForms) {
     std::optional<int32_t> expected;
   };
   const Case cases[] = {
-      {"0", 0},          {"42", 42},          {"+7", 7},         {"-12", -12},
-      {"0xFF0000", 16711680}, {"0XFF0000", 16711680}, {"$FF0000", 16711680}, {"$ff", 255},
-      {"$FFFFFFFF", -1}, {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", std::nullopt}, {"$100000000", std::nullopt}, {"yes", std::nullopt},
-      {"", std::nullopt}, {"12a", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt},
-      {"-", std::nullopt}, {"1 2", std::nullopt},
+      {"0", 0},
+      {"42", 42},
+      {"+7", 7},
+      {"-12", -12},
+      {"0xFF0000", 16711680},
+      {"0XFF0000", 16711680},
+      {"$FF0000", 16711680},
+      {"$ff", 255},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt},
+      {"$100000000", std::nullopt},
+      {"yes", std::nullopt},
+      {"", std::nullopt},
+      {"12a", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"-", std::nullopt},
+      {"1 2", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseProfileInteger(c.text), c.expected) << c.text;
 }
@@ -54,7 +68,8 @@ TEST(ProfileFileTest, ReadsWithoutRegardToCaseTrimmedAndUnquoted) {
   EXPECT_EQ(file.ReadInteger("Caption", "X", 10), 10);
   EXPECT_TRUE(file.ValueExists("Set", "Empty"));
   EXPECT_FALSE(file.ValueExists("Set", "Missing"));
-  EXPECT_EQ(file.ReadSection("set"), (std::vector<std::string>{"ImageSize", "ScrName", "Quote", "Half", "Empty", "Dup", "Dup"}));
+  EXPECT_EQ(file.ReadSection("set"),
+            (std::vector<std::string>{"ImageSize", "ScrName", "Quote", "Half", "Empty", "Dup", "Dup"}));
   EXPECT_TRUE(file.ReadSection("Nowhere").empty());
 }
 
@@ -101,7 +116,8 @@ TEST(ProfileFileTest, WritesKeepEveryOtherLineByteForByte) {
   ASSERT_TRUE(file.WriteString("SET", "scrname", "New Name"));
   ASSERT_TRUE(file.WriteString("Set", "PlayMusic", "1"));
   ASSERT_TRUE(file.WriteString("Caption", "Position", "3"));
-  EXPECT_EQ(ReadFile(path), head + "ScrName=New Name\r\nPlayMusic=1\r\n" + tail + "[Caption]\r\nPosition=3\r\n");
+  EXPECT_EQ(ReadFile(path),
+            head + "ScrName=New Name\r\nPlayMusic=1\r\n" + tail + "[Caption]\r\nPosition=3\r\n");
   EXPECT_EQ(ProfileFile(path).ReadString("Caption", "Position", ""), "3");
 }
 
@@ -153,7 +169,8 @@ TEST(ProfileFileTest, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryBehind) {
   const bool written = file.WriteString("Set", "A", "2");
   chmod(sub.c_str(), 0755);
   EXPECT_EQ(ReadFile(path), written ? "[Set]\nA=2\n" : "[Set]\nA=1\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(ProfileFileTest, AWriteCutShortByAFullDiskLeavesTheOldFileWhole) {
@@ -174,7 +191,9 @@ TEST(ProfileFileTest, AWriteCutShortByAFullDiskLeavesTheOldFileWhole) {
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the cut-short write reported success";
   EXPECT_EQ(ReadFile(path), old);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(ProfileFileTest, EightBitTextRoundTripsByteForByte) {
@@ -184,8 +203,12 @@ TEST(ProfileFileTest, EightBitTextRoundTripsByteForByte) {
   ProfileFile file(path);
   EXPECT_EQ(file.ReadString("Set", "ScrName", ""), "Caf\xE9");
   EXPECT_EQ(file.ReadString("Set", "\x80\xFF", ""), "\x93q\x94");
-  ASSERT_TRUE(file.WriteString("Set", "Author", "Ren\xE9" "e"));
-  EXPECT_EQ(ReadFile(path), "[Set]\nScrName=Caf\xE9\n\x80\xFF=\x93q\x94\nAuthor=Ren\xE9" "e\n");
+  ASSERT_TRUE(file.WriteString("Set", "Author",
+                               "Ren\xE9"
+                               "e"));
+  EXPECT_EQ(ReadFile(path),
+            "[Set]\nScrName=Caf\xE9\n\x80\xFF=\x93q\x94\nAuthor=Ren\xE9"
+            "e\n");
 }
 
 TEST(ProfileFileTest, WritesThroughALinkKeepTheLink) {

@@ -17,9 +17,7 @@ using test::WriteFile;
 
 class MediaListTest : public ::testing::Test {
  protected:
-  MediaListTest() {
-    saver_.WriteRegistry("[Software\\Vorlaxsoft\\My Show]\n@=" + Install() + "\n");
-  }
+  MediaListTest() { saver_.WriteRegistry("[Software\\Vorlaxsoft\\My Show]\n@=" + Install() + "\n"); }
   std::string Path(std::string_view name) const { return saver_.Folder() / name; }
   std::string Install() const { return Path("install"); }
   void Touch(std::string_view name) const { WriteFile(Path(name), "x"); }
@@ -41,14 +39,14 @@ TEST_F(MediaListTest, EnableFlagsLeaveOutDisabledEntries) {
 }
 
 TEST_F(MediaListTest, FolderYieldsJpegThenGifThenBitmapsSortedWithoutCase) {
-  for (const char* name : {"pics/Z.JPG", "pics/a.jpg", "pics/m.gif", "pics/b.bmp", "pics/.h.jpg", "pics/n.png",
-                           "pics/sub/deep.jpg"}) {
+  for (const char* name : {"pics/Z.JPG", "pics/a.jpg", "pics/m.gif", "pics/b.bmp", "pics/.h.jpg",
+                           "pics/n.png", "pics/sub/deep.jpg"}) {
     Touch(name);
   }
   std::filesystem::create_directories(Path("pics/folder.jpg"));
   const std::string folder = Path("pics/");
   EXPECT_EQ(Pictures(folder + "=1\n"), (TMediaList{folder + ".h.jpg", folder + "a.jpg", folder + "Z.JPG",
-                                                    folder + "m.gif", folder + "b.bmp"}));
+                                                   folder + "m.gif", folder + "b.bmp"}));
 }
 
 TEST_F(MediaListTest, PictureAddedEarlierIsNotAddedAgainByItsFolder) {
@@ -119,7 +117,8 @@ TEST(ShuffleListTest, KeepsEveryEntryAndReachesEveryOrder) {
   for (int i = 0; i < 600; ++i) {
     TMediaList list{"a", "b", "c", "a"};
     ShuffleList(list);
-    ASSERT_EQ(std::multiset<std::string>(list.begin(), list.end()), (std::multiset<std::string>{"a", "a", "b", "c"}));
+    ASSERT_EQ(std::multiset<std::string>(list.begin(), list.end()),
+              (std::multiset<std::string>{"a", "a", "b", "c"}));
     ++seen[list];
   }
   EXPECT_EQ(seen.size(), 12u);  // 4! / 2! distinct orders

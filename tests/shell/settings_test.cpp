@@ -37,7 +37,8 @@ TEST(LocateFilesTest, InstallFolderComesFromTheRegistry) {
       {"[Software\\Vorlaxsoft\\My Show]\n@=D:\\Art\n", "D:\\Art/"},
       {"[\\Software\\Vorlaxsoft\\my show]\n@=D:\\Art\\\n", "D:\\Art\\/"},  // the separator is added even so
       {"[Software\\Vorlaxsoft\\VorlaPro]\n@=/srv/pro\n", "/srv/pro/"},
-      {"[Software\\Vorlaxsoft\\My Show]\n@=/srv/own\n[Software\\Vorlaxsoft\\VorlaPro]\n@=/srv/pro\n", "/srv/own/"},
+      {"[Software\\Vorlaxsoft\\My Show]\n@=/srv/own\n[Software\\Vorlaxsoft\\VorlaPro]\n@=/srv/pro\n",
+       "/srv/own/"},
       // An empty value of the saver's own key gives the default folder without looking at VorlaPro.
       {"[Software\\Vorlaxsoft\\My Show]\n@=\n[Software\\Vorlaxsoft\\VorlaPro]\n@=/srv/pro\n", ""},
       {"[Software\\Vorlaxsoft\\Other]\n@=/srv/other\n", ""},
@@ -46,7 +47,8 @@ TEST(LocateFilesTest, InstallFolderComesFromTheRegistry) {
     SaverFixture saver("My Show.scr");
     saver.WriteRegistry(c.registry);
     saver.Load();
-    const std::string expected = c.expected.empty() ? saver.Folder() / "programs/vorlax/Screensaver/" : c.expected;
+    const std::string expected =
+        c.expected.empty() ? saver.Folder() / "programs/vorlax/Screensaver/" : c.expected;
     EXPECT_EQ(ShellPaths().InstallFolder, expected) << c.registry;
   }
 }
@@ -130,7 +132,9 @@ TEST(LoadSettingsTest, BadFilesGiveDefaultsAndStayUntouched) {
   std::string binary;
   for (int i = 0; i < 65536; ++i) binary += static_cast<char>((i * 131) % 251);
   const std::string contents[] = {
-      "", binary, "[Set]\nImageInterval\n=5\n" + std::string(3'000'000, 'x') + "\nImageInterval=9\n[Set\nImageInterval=1",
+      "",
+      binary,
+      "[Set]\nImageInterval\n=5\n" + std::string(3'000'000, 'x') + "\nImageInterval=9\n[Set\nImageInterval=1",
       "ImageInterval=8\n[Set]\n[Set]\nImageInterval=7\n",
   };
   const int32_t expected[] = {3, 3, 9, 3};
@@ -146,8 +150,9 @@ TEST(LoadSettingsTest, BadFilesGiveDefaultsAndStayUntouched) {
 TEST(SaveSettingsTest, WritesEveryKeyAndKeepsForeignLinesByteForByte) {
   SaverFixture saver;
   const std::string foreign = "; built by the builder\r\n[Flash]\r\nFile = movie.swf ; note\r\n\r\n";
-  saver.WriteSettings(foreign +
-                      "[Set]\r\nuseeffects=5,6,\r\nAuthor=Ann\r\nImageSize=2\r\n\r\n[Web]\r\nUrl=http://x/?a=b\r\n");
+  saver.WriteSettings(
+      foreign +
+      "[Set]\r\nuseeffects=5,6,\r\nAuthor=Ann\r\nImageSize=2\r\n\r\n[Web]\r\nUrl=http://x/?a=b\r\n");
   saver.Load();
   auto& s = SaverSetting();
   s.ImageInterval = 9;
@@ -192,7 +197,8 @@ TEST(SaveSettingsTest, LongOrMultiLineLicenseTextIsSavedEmpty) {
     saver.Load();
     SaverSetting().Build_LicenseText = c.text;
     ASSERT_TRUE(SaveSettings());
-    EXPECT_EQ(platform::ProfileFile(saver.SettingsPath()).ReadString("Set", "Build_LicenseText", "?"), c.saved);
+    EXPECT_EQ(platform::ProfileFile(saver.SettingsPath()).ReadString("Set", "Build_LicenseText", "?"),
+              c.saved);
   }
 }
 
@@ -208,9 +214,14 @@ TEST(SaveSettingsTest, ReadOnlyFileStopsQuietlyAndStaysUnchanged) {
 
 TEST(SettingsHelpersTest, ExtractBareName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\Savers\\My Show.scr", "My Show"}, {"/home/ann/My Show", "My Show"}, {"a.jpg.jpg", "a"},
-      {"C:sun.jpg", "sun"},                   {"archive.tar.gz", "archive.tar"}, {"dir.d/file", "file"},
-      {".hidden", ""},                         {"", ""},
+      {"C:\\Savers\\My Show.scr", "My Show"},
+      {"/home/ann/My Show", "My Show"},
+      {"a.jpg.jpg", "a"},
+      {"C:sun.jpg", "sun"},
+      {"archive.tar.gz", "archive.tar"},
+      {"dir.d/file", "file"},
+      {".hidden", ""},
+      {"", ""},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(ExtractBareName(path), name) << path;
 }

@@ -133,7 +133,8 @@ TEST_F(DriverTest, EffectsComeFromThePicturesOwnListOrTheSettings) {
 }
 
 TEST_F(DriverTest, SpeedTableAndIntervals) {
-  const std::tuple<int, int, int> cases[] = {{1, 10, 1}, {2, 6, 20}, {3, 4, 30}, {4, 2, 30}, {5, 1, 30}, {9, 4, 30}};
+  const std::tuple<int, int, int> cases[] = {{1, 10, 1}, {2, 6, 20}, {3, 4, 30},
+                                             {4, 2, 30}, {5, 1, 30}, {9, 4, 30}};
   for (const auto& [speed, step, delay] : cases) {
     Setup({"a.bmp"}, "[Set]\nEffectSpeed2=" + std::to_string(speed) + "\nImageInterval=7\n");
     auto driver = std::make_unique<TRunVorlascreen>(&window_, false);
@@ -163,8 +164,8 @@ TEST_F(DriverTest, BackgroundPictureOnlyOutsideThePreview) {
   QImage tile(16, 16, QImage::Format_RGB32);
   tile.fill(Qt::yellow);
   test::SaveImage(tile, saver_.DataFolder() + "tile.bmp");
-  Setup({"a.bmp"}, "[Set]\nBack_Mode_UseColor=0\nBack_Image_UseTiled=0\nBack_Image_Filename=" + saver_.DataFolder() +
-                       "tile.bmp\n");
+  Setup({"a.bmp"}, "[Set]\nBack_Mode_UseColor=0\nBack_Image_UseTiled=0\nBack_Image_Filename=" +
+                       saver_.DataFolder() + "tile.bmp\n");
   EXPECT_EQ(Driver()->Control()->PictureBgMode, 2);
   EXPECT_EQ(Driver(true)->Control()->PictureBgMode, 0);
   EXPECT_TRUE(Driver(true)->Control()->PadToClient);
@@ -192,8 +193,10 @@ TEST_F(DriverTest, ScrambledPicturesAreUnscrambledIntoTheTempFileAndItIsDeleted)
   image.fill(QColor(10, 200, 30));
   test::SaveImage(image, saver_.DataFolder() + "plain.bmp");
   ASSERT_TRUE(UnscrambleFile(saver_.DataFolder() + "plain.bmp", saver_.DataFolder() + "secret.bmp"));
-  EXPECT_NE(test::ReadFile(saver_.DataFolder() + "secret.bmp"), test::ReadFile(saver_.DataFolder() + "plain.bmp"));
-  saver_.WriteSettings("[Set]\nImageEncrypt=1\nImageSize=3\n[Pictures]\n" + saver_.DataFolder() + "secret.bmp=1\n");
+  EXPECT_NE(test::ReadFile(saver_.DataFolder() + "secret.bmp"),
+            test::ReadFile(saver_.DataFolder() + "plain.bmp"));
+  saver_.WriteSettings("[Set]\nImageEncrypt=1\nImageSize=3\n[Pictures]\n" + saver_.DataFolder() +
+                       "secret.bmp=1\n");
   saver_.Load();
   shell::ReadMediaList("Pictures", SaverSetting().Pictures);
   auto driver = Driver();

@@ -10,7 +10,9 @@
 
 namespace imagesaver::test {
 
-void SaveImage(const QImage& image, const std::string& path) { image.save(QString::fromStdString(path), nullptr, 95); }
+void SaveImage(const QImage& image, const std::string& path) {
+  image.save(QString::fromStdString(path), nullptr, 95);
+}
 
 void SaveGif(const GifSpec& spec, const std::string& path) {
   std::vector<GifColorType> colours;
@@ -38,7 +40,8 @@ void SaveGif(const GifSpec& spec, const std::string& path) {
     for (int y = 0; y < spec.height; ++y) order.push_back(y);
   }
   for (int y : order) {
-    std::vector<GifByteType> row(spec.pixels.begin() + y * spec.width, spec.pixels.begin() + (y + 1) * spec.width);
+    std::vector<GifByteType> row(spec.pixels.begin() + y * spec.width,
+                                 spec.pixels.begin() + (y + 1) * spec.width);
     EGifPutLine(gif, row.data(), spec.width);
   }
   GifFreeMapObject(map);

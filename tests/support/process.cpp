@@ -70,7 +70,9 @@ bool ChildProcess::Reap(bool block) {
   return true;
 }
 
-bool ChildProcess::Running() { return !Reap(false); }
+bool ChildProcess::Running() {
+  return !Reap(false);
+}
 
 ProcessResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -91,6 +93,8 @@ ProcessResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
   return result;
 }
 
-std::string BinPath(const std::string& program) { return std::string(IMAGESAVER_BIN_DIR) + "/" + program; }
+std::string BinPath(const std::string& program) {
+  return std::string(IMAGESAVER_BIN_DIR) + "/" + program;
+}
 
 }  // namespace imagesaver::test

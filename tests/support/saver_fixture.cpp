@@ -13,9 +13,13 @@ SaverFixture::SaverFixture(std::string_view programName)
   std::filesystem::create_directories(DataFolder());
 }
 
-std::string SaverFixture::SettingsPath() const { return DataFolder() + shell::ExtractBareName(programName_) + ".002"; }
+std::string SaverFixture::SettingsPath() const {
+  return DataFolder() + shell::ExtractBareName(programName_) + ".002";
+}
 
-void SaverFixture::WriteSettings(std::string_view content) const { WriteFile(SettingsPath(), content); }
+void SaverFixture::WriteSettings(std::string_view content) const {
+  WriteFile(SettingsPath(), content);
+}
 
 void SaverFixture::WriteRegistry(std::string_view content) const {
   WriteFile(folder_ / "config/imagesaver/registry.ini", content);

@@ -1,10 +1,9 @@
 // Test support: a show for the real saver program.
 #include "support/show_fixture.h"
 
-#include <thread>
-
 #include <QImage>
 #include <filesystem>
+#include <thread>
 
 namespace imagesaver::test {
 
@@ -21,8 +20,9 @@ bool Shows(const XClient& x, QPoint point, const QColor& colour) {
   return SimilarColour(x.PixelAt(point.x(), point.y()), colour.rgb());
 }
 
-bool NeedsTools() { return !ProgramAvailable("Xvfb") || !ProgramAvailable("xdotool"); }
-
+bool NeedsTools() {
+  return !ProgramAvailable("Xvfb") || !ProgramAvailable("xdotool");
+}
 
 ShowFixture::ShowFixture(std::string_view setKeys, std::string_view otherSections,
                          const std::vector<QColor>& colours, QSize pictureSize) {

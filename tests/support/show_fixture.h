@@ -5,9 +5,9 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QSize>
 #include <chrono>
 #include <functional>
-#include <QSize>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -40,7 +40,7 @@ TEST(PictureFileTest, DecodesJpegAtFullOrReducedScale) {
   };
   // The box the picture will be shrunk into; 800 x 600 in a 150 x 150 box becomes 150 x 112.
   const Case cases[] = {
-      {std::nullopt, {800, 600}},   {TSize{150, 150}, {200, 150}},   {TSize{100, 75}, {100, 75}},
+      {std::nullopt, {800, 600}},     {TSize{150, 150}, {200, 150}}, {TSize{100, 75}, {100, 75}},
       {TSize{101, 1000}, {200, 150}}, {TSize{700, 700}, {700, 525}}, {TSize{1600, 1200}, {800, 600}},
       {TSize{800, 599}, {800, 600}},
   };
@@ -72,10 +72,10 @@ TEST(PictureFileTest, DecodesGifFirstImageOntoItsScreenWithTransparencyFlattened
     const TDecodedPicture picture = DecodeGif(folder / "p.gif", kBackground);
     ASSERT_TRUE(picture.Ok());
     EXPECT_EQ(picture.Bitmap.Size(), (TSize{6, 12}));
-    EXPECT_EQ(picture.Bitmap.Pixel(0, 0), kBackground);           // outside the image
-    EXPECT_EQ(picture.Bitmap.Pixel(1, 2), MakeColor(255, 0, 0));  // index 0
-    EXPECT_EQ(picture.Bitmap.Pixel(2, 10), MakeColor(0, 255, 0)); // index 1, a late interlaced row
-    EXPECT_EQ(picture.Bitmap.Pixel(3, 2), kBackground);           // index 2 is transparent
+    EXPECT_EQ(picture.Bitmap.Pixel(0, 0), kBackground);            // outside the image
+    EXPECT_EQ(picture.Bitmap.Pixel(1, 2), MakeColor(255, 0, 0));   // index 0
+    EXPECT_EQ(picture.Bitmap.Pixel(2, 10), MakeColor(0, 255, 0));  // index 1, a late interlaced row
+    EXPECT_EQ(picture.Bitmap.Pixel(3, 2), kBackground);            // index 2 is transparent
   }
 }
 

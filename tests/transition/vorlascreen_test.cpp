@@ -138,7 +138,9 @@ TEST_F(VorlascreenTest, ReverseRunsBackToTheOldContent) {
   // Now Progress stands at 0: the next reverse transition first shows the whole new picture.
   progress_.clear();
   std::vector<TBitmap> frames;
-  control_.OnAfterNewFrame = [&](TCustomVorlascreen*, TBitmap&, TBitmap& screen) { frames.push_back(screen); };
+  control_.OnAfterNewFrame = [&](TCustomVorlascreen*, TBitmap&, TBitmap& screen) {
+    frames.push_back(screen);
+  };
   control_.Execute();
   EXPECT_EQ(progress_, (std::vector<int>{100, 75, 50, 25, 0}));
   ASSERT_FALSE(frames.empty());
