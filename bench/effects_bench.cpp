@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/blit.h"
+#include "raster/bitmap.h"
+#include "raster/blit.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
 namespace {
 
-using imagesaver::platform::TBitmap;
+using imagesaver::raster::TBitmap;
 namespace transition = imagesaver::transition;
 
 constexpr uint16_t kStep = 4;
@@ -44,7 +44,7 @@ TPictures& PicturesFor(int32_t width, int32_t height) {
 void WholeFrameCopy(benchmark::State& state, int32_t width, int32_t height) {
   TPictures& p = PicturesFor(width, height);
   for (auto _ : state) {
-    imagesaver::platform::StretchCopy(p.Screen, p.Screen.Bounds(), p.Snapshot, p.Snapshot.Bounds());
+    imagesaver::raster::StretchCopy(p.Screen, p.Screen.Bounds(), p.Snapshot, p.Snapshot.Bounds());
     benchmark::DoNotOptimize(p.Screen.Bits());
     benchmark::ClobberMemory();
   }

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <random>
 
-#include "platform/blit.h"
+#include "raster/blit.h"
 #include "transition/picture_file.h"
 #include "transition/vorlascreen.h"
 
@@ -23,8 +23,8 @@ extern char** environ;
 namespace imagesaver {
 namespace {
 
-using platform::TBitmap;
-using platform::TSize;
+using raster::TBitmap;
+using raster::TSize;
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
@@ -130,7 +130,7 @@ void WholeFrameCopy(benchmark::State& state, int width, int height) {
   const TBitmap source = Picture(width, height, 90);
   TBitmap target(width, height);
   for (auto _ : state) {
-    platform::DrawBitmap(target, {0, 0}, source);
+    raster::DrawBitmap(target, {0, 0}, source);
     benchmark::DoNotOptimize(target.Bits());
   }
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build tools and test frameworks
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev

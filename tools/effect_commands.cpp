@@ -17,7 +17,8 @@
 
 #include "commands.h"
 #include "picture_files.h"
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
+#include "raster/blit.h"
 #include "tool_arguments.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
@@ -25,7 +26,16 @@
 namespace imagesaver::tool {
 namespace {
 
-using platform::TBitmap;
+using raster::TBitmap;
+
+// One frame exactly as the show draws it; where the show has no effect to draw, it shows the whole new
+// picture at once.
+void DrawFrame(TBitmap& screen, const TBitmap& oldPicture, const TBitmap& newPicture, int effect, int step,
+               int progress) {
+  const auto drawn = transition::DrawEffectFrame(screen, oldPicture, newPicture, effect,
+                                                 static_cast<uint16_t>(step), progress);
+  if (drawn == transition::TFrameContent::NoEffect) raster::DrawBitmap(screen, {0, 0}, newPicture);
+}
 
 constexpr int kDefaultStep = 4;
 
@@ -134,8 +144,7 @@ int RunRender(const std::vector<std::string>& words) {
   const std::optional<TBitmap> newPicture = ReadInput(arguments->Positionals[1], exitCode);
   if (!newPicture) return exitCode;
   TBitmap screen;
-  transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effect, static_cast<uint16_t>(step),
-                              progress);
+  DrawFrame(screen, *oldPicture, *newPicture, effect, step, progress);
   if (!WriteFrame(screen, arguments->Positionals[2]))
     return Fail("cannot write '" + arguments->Positionals[2] + "'");
   return 0;
@@ -180,8 +189,7 @@ int RunGallery(const std::vector<std::string>& words) {
     const QString title = QString::number(effects[n]) + "  " +
                           QString::fromUtf8(effect->Name.data(), qsizetype(effect->Name.size()));
     for (std::size_t p = 0; p < progressValues.size(); ++p) {
-      transition::DrawEffectFrame(screen, *oldPicture, *newPicture, effects[n], static_cast<uint16_t>(step),
-                                  progressValues[p]);
+      DrawFrame(screen, *oldPicture, *newPicture, effects[n], step, progressValues[p]);
       const QImage frame(screen.Bits(), screen.Width(), screen.Height(), screen.Stride(),
                          QImage::Format_BGR888);
       const QPoint at = layout.TileAt(static_cast<int>(n), static_cast<int>(p));

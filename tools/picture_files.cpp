@@ -6,8 +6,8 @@
 #include <QString>
 #include <filesystem>
 
-#include "platform/bitmap_file.h"
 #include "platform/text.h"
+#include "raster/bitmap_file.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 
@@ -32,7 +32,7 @@ const char* Reason(transition::TPictureError error) {
 
 }  // namespace
 
-std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::string& error) {
+std::optional<raster::TBitmap> ReadPicture(const std::string& path, std::string& error) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) {
     error = "no such file";
@@ -46,12 +46,12 @@ std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::strin
   return std::move(picture.Bitmap);
 }
 
-bool WriteFrame(const platform::TBitmap& frame, const std::string& path) {
+bool WriteFrame(const raster::TBitmap& frame, const std::string& path) {
   if (transition::UpperExtension(path) == ".PNG") return WritePng(frame, path);
-  return platform::SaveBitmapFile(frame, path);
+  return raster::SaveBitmapFile(frame, path);
 }
 
-bool WritePng(const platform::TBitmap& frame, const std::string& path) {
+bool WritePng(const raster::TBitmap& frame, const std::string& path) {
   return transition::ImageView(frame).save(QString::fromStdString(path), "PNG");
 }
 

@@ -4,18 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace imagesaver::tool {
 
 // Reads a picture in any format the image reader knows (BMP, PNG, JPEG, GIF, ...), chosen by the file's
 // extension and contents. Nothing on failure, with the reason in `error`.
-std::optional<platform::TBitmap> ReadPicture(const std::string& path, std::string& error);
+std::optional<raster::TBitmap> ReadPicture(const std::string& path, std::string& error);
 
 // Writes a PNG file when `path` ends in ".png" (any case), a 24-bit BMP file otherwise. False on failure.
-bool WriteFrame(const platform::TBitmap& frame, const std::string& path);
+bool WriteFrame(const raster::TBitmap& frame, const std::string& path);
 
 // Writes a PNG file whatever the name. False on failure.
-bool WritePng(const platform::TBitmap& frame, const std::string& path);
+bool WritePng(const raster::TBitmap& frame, const std::string& path);
 
 }  // namespace imagesaver::tool

@@ -95,9 +95,9 @@ int RunPrepare(const std::vector<std::string>& words) {
   if (arguments->Options.count("last")) control.LoadPicture(arguments->Options.at("last"));
   control.LoadPicture(in);
 
-  const platform::TBitmap& prepared = control.Picture().Bitmap();
+  const raster::TBitmap& prepared = control.Picture().Bitmap();
   if (!WriteFrame(prepared, out)) return Fail("cannot write '" + out + "'");
-  const platform::TRect& content = control.ContentRect();
+  const raster::TRect& content = control.ContentRect();
   std::printf("size=%dx%d content=%d,%d,%d,%d\n", prepared.Width(), prepared.Height(), content.Left,
               content.Top, content.Right, content.Bottom);
   return 0;

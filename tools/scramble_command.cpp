@@ -2,7 +2,7 @@
 // combined with the show's scrambling mask; scrambling a scrambled file restores it).
 #include "commands.h"
 #include "platform/paths.h"
-#include "show/run_vorlascreen.h"
+#include "transition/scrambled_picture.h"
 
 namespace imagesaver::tool {
 
@@ -11,7 +11,8 @@ int RunScramble(const std::vector<std::string>& arguments) {
     return Fail("usage: imagesaver-tool scramble IN OUT");
   }
   if (!platform::FileExists(arguments[0])) return Fail("cannot read '" + arguments[0] + "'");
-  if (!show::UnscrambleFile(arguments[0], arguments[1])) return Fail("cannot write '" + arguments[1] + "'");
+  if (!transition::UnscrambleFile(arguments[0], arguments[1]))
+    return Fail("cannot write '" + arguments[1] + "'");
   return 0;
 }
 

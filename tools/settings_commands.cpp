@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "platform/paths.h"
 #include "platform/program_path.h"
-#include "shell/media_list.h"
-#include "shell/settings.h"
+#include "store/media_list.h"
+#include "store/settings.h"
 
 namespace imagesaver::tool {
 namespace {
@@ -18,8 +18,8 @@ bool LocateSaver(const std::string& command, const std::vector<std::string>& arg
   }
   // SAVER need not exist: the folders and the saver name derive from its path alone.
   platform::SetProgramFilePath(platform::AbsolutePath(arguments[0]));
-  shell::LocateFiles();
-  shell::LoadSettings();
+  store::LocateFiles();
+  store::LoadSettings();
   return true;
 }
 
@@ -33,8 +33,8 @@ void PrintLine(const std::string& line) {
 int RunSettings(const std::vector<std::string>& arguments) {
   int exitCode = 0;
   if (!LocateSaver("settings", arguments, exitCode)) return exitCode;
-  for (const std::string& line : shell::DescribeSettings(shell::SaverSetting())) PrintLine(line);
-  const auto& paths = shell::ShellPaths();
+  for (const std::string& line : store::DescribeSettings(store::SaverSetting())) PrintLine(line);
+  const auto& paths = store::ShellPaths();
   PrintLine("Path.DataFolder=" + paths.DataFolder);
   PrintLine("Path.SaverName=" + paths.SaverName);
   PrintLine("Path.SettingsFile=" + paths.SettingsFile);
@@ -46,9 +46,9 @@ int RunSettings(const std::vector<std::string>& arguments) {
 int RunMedia(const std::vector<std::string>& arguments) {
   int exitCode = 0;
   if (!LocateSaver("media", arguments, exitCode)) return exitCode;
-  auto& setting = shell::SaverSetting();
-  shell::ReadMediaList("Pictures", setting.Pictures);
-  shell::ReadMediaList("Music", setting.Music);
+  auto& setting = store::SaverSetting();
+  store::ReadMediaList("Pictures", setting.Pictures);
+  store::ReadMediaList("Music", setting.Music);
   PrintLine("[Pictures]");
   for (const std::string& entry : setting.Pictures) PrintLine(entry);
   PrintLine("[Music]");

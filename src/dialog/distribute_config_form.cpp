@@ -19,13 +19,13 @@
 #include "dialog/links.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "shell/media_list.h"
-#include "shell/settings.h"
+#include "store/media_list.h"
+#include "store/settings.h"
 
 namespace imagesaver::dialog {
 namespace {
 
-using shell::TCaptionPosition;
+using store::TCaptionPosition;
 
 constexpr int kClientWidth = 503;
 constexpr int kClientHeight = 350;
@@ -246,7 +246,7 @@ void TDistributeConfigForm::showEvent(QShowEvent* event) {
 }
 
 void TDistributeConfigForm::FormShow() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   PageControl1_->setCurrentIndex(0);
   ShowHeaderTexts();
   LoadReadme();
@@ -266,7 +266,7 @@ void TDistributeConfigForm::FormShow() {
 }
 
 void TDistributeConfigForm::ShowHeaderTexts() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   AuthorLabel_->setText(DisplayText(setting.Author));
   WebsiteLabel_->setText(DisplayText(setting.Website));
   title_label_->setText(DisplayText(setting.ScrName));
@@ -274,9 +274,9 @@ void TDistributeConfigForm::ShowHeaderTexts() {
 }
 
 void TDistributeConfigForm::LoadReadme() {
-  const std::string readme = shell::ShellPaths().InstallFolder + "readme.txt";
+  const std::string readme = store::ShellPaths().InstallFolder + "readme.txt";
   if (platform::FileExists(readme)) {
-    QString text = DisplayText(shell::ReadTextFile(readme));
+    QString text = DisplayText(store::ReadTextFile(readme));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     memo1_->setPlainText(text);
   }
@@ -284,25 +284,25 @@ void TDistributeConfigForm::LoadReadme() {
 }
 
 void TDistributeConfigForm::ShowSizeAndOrder() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   CheckOnly({OptimizationRadio_, OriginalRadio_, StretchRadio_}, setting.ImageSize);
   CheckOnly({NormalizeRadio_, RandomizeRadio_, IntelliRadio_}, setting.ImageSequence);
 }
 
 void TDistributeConfigForm::ShowTransition() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   BackcolorCb_->SetSelected(setting.BackgroundColor);
   IntervalEdit_->setValue(setting.ImageInterval);
   SpeedEdit_->setValue(setting.EffectSpeed2);
 }
 
 void TDistributeConfigForm::ShowMusicAndCaption() {
-  shell::TSaverSetting& setting = shell::SaverSetting();
+  store::TSaverSetting& setting = store::SaverSetting();
   const bool music = !setting.Music.empty();
   PlayMusicCheck_->setEnabled(music);
 
-  std::vector<std::string>& captionKeys = shell::CaptionKeys();
-  captionKeys = shell::SettingsFile().ReadSection("captions");
+  std::vector<std::string>& captionKeys = store::CaptionKeys();
+  captionKeys = store::SettingsFile().ReadSection("captions");
   const bool captions = setting.Position != TCaptionPosition::None || !captionKeys.empty();
   CaptionCheck_->setEnabled(captions);
   if (captions) {
@@ -314,7 +314,7 @@ void TDistributeConfigForm::ShowMusicAndCaption() {
 }
 
 void TDistributeConfigForm::ShowExitConditions() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   MouseMoveCheck_->setChecked(setting.MouseMove);
   MousePressCheck_->setChecked(setting.MousePress);
   KeyboardCheck_->setChecked(setting.KeyboardPress);
@@ -324,7 +324,7 @@ void TDistributeConfigForm::ShowExitConditions() {
 }
 
 void TDistributeConfigForm::ApplyNoUserSetting() {
-  if (!shell::SaverSetting().NoUserSetting) return;
+  if (!store::SaverSetting().NoUserSetting) return;
   // The Readme page becomes the current one first, so hiding the other tabs does not move the selection.
   // With no readme every tab is hidden and the page frame stays empty.
   PageControl1_->setCurrentIndex(2);
@@ -334,7 +334,7 @@ void TDistributeConfigForm::ApplyNoUserSetting() {
 }
 
 void TDistributeConfigForm::ShowWebsite() {
-  const std::string& website = shell::SaverSetting().Website;
+  const std::string& website = store::SaverSetting().Website;
   WebsiteLabel_->SetHint(website);
   const bool http =
       website.size() >= kHttpPrefixLength &&
@@ -343,7 +343,7 @@ void TDistributeConfigForm::ShowWebsite() {
 }
 
 void TDistributeConfigForm::ShowEmail() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   const bool email = !setting.ScrEmail.empty();
   const bool website = !setting.Website.empty();
   if (email && website) {
@@ -362,10 +362,10 @@ void TDistributeConfigForm::ShowEmail() {
 }
 
 void TDistributeConfigForm::ShowBanner() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   // The entry is resolved on a copy: the settings file keeps the author's entry as written.
   std::string banner = setting.Build_BannerImage;
-  if (!shell::ResolveItem(banner) || !setting.Build_UseBanner) return;
+  if (!store::ResolveItem(banner) || !setting.Build_UseBanner) return;
   QPixmap picture;
   if (!picture.load(FileName(banner))) return;  // absorbed: an unloadable banner stays hidden
   BannerImage_->setPixmap(picture);
@@ -388,7 +388,7 @@ void TDistributeConfigForm::ShowCursorCheckClick() {
 }
 
 void TDistributeConfigForm::BtnOKClick() {
-  shell::TSaverSetting& setting = shell::SaverSetting();
+  store::TSaverSetting& setting = store::SaverSetting();
   // Disabled boxes count with their checked state.
   setting.MouseMove = MouseMoveCheck_->isChecked();
   setting.MousePress = MousePressCheck_->isChecked();
@@ -405,7 +405,7 @@ void TDistributeConfigForm::BtnOKClick() {
   setting.EffectSpeed2 = SpeedEdit_->Value();
   setting.PlayMusic = PlayMusicCheck_->isChecked();
   setting.ForceHide = !CaptionCheck_->isChecked();
-  shell::SaveSettings();  // absorbed: a file that cannot be written stays as it was; the dialog closes
+  store::SaveSettings();  // absorbed: a file that cannot be written stays as it was; the dialog closes
   accept();
 }
 
@@ -418,7 +418,7 @@ void TDistributeConfigForm::TextWebsiteClick(const TLinkLabel* label) {
 }
 
 void TDistributeConfigForm::BannerImageClick() {
-  const std::string& address = shell::SaverSetting().Build_BannerURL;
+  const std::string& address = store::SaverSetting().Build_BannerURL;
   if (!address.empty()) OpenHint(address);
 }
 

@@ -115,16 +115,16 @@ QString DisplayText(std::string_view cp1252) {
   return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
 }
 
-QColor ToQColor(shell::TColor color) {
+QColor ToQColor(raster::TColor color) {
   const auto value = static_cast<uint32_t>(color);
   return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>((value >> 16) & 0xFF));
 }
 
-shell::TColor ToTColor(const QColor& color) {
-  return static_cast<shell::TColor>(static_cast<uint32_t>(color.red()) |
-                                    (static_cast<uint32_t>(color.green()) << 8) |
-                                    (static_cast<uint32_t>(color.blue()) << 16));
+raster::TColor ToTColor(const QColor& color) {
+  return static_cast<raster::TColor>(static_cast<uint32_t>(color.red()) |
+                                     (static_cast<uint32_t>(color.green()) << 8) |
+                                     (static_cast<uint32_t>(color.blue()) << 16));
 }
 
 // ---- TFlatStyle ----
@@ -172,12 +172,12 @@ void UseFlatStyle() {
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
   for (const NamedColor& named : kNamedColors) {
-    const shell::TColor color = ToTColor(QColor(named.rgb));
+    const raster::TColor color = ToTColor(QColor(named.rgb));
     addItem(Swatch(color), QString::fromLatin1(named.name), QVariant::fromValue(color));
   }
 }
 
-void TColorBox::SetSelected(shell::TColor color) {
+void TColorBox::SetSelected(raster::TColor color) {
   const int named = findData(QVariant::fromValue(color));
   if (named >= 0 && itemText(named) != QLatin1String(kCustomColorName)) {
     setCurrentIndex(named);
@@ -190,11 +190,11 @@ void TColorBox::SetSelected(shell::TColor color) {
   setCurrentIndex(0);
 }
 
-shell::TColor TColorBox::Selected() const {
-  return currentData().value<shell::TColor>();
+raster::TColor TColorBox::Selected() const {
+  return currentData().value<raster::TColor>();
 }
 
-QIcon TColorBox::Swatch(shell::TColor color) {
+QIcon TColorBox::Swatch(raster::TColor color) {
   QPixmap swatch(16, 12);
   swatch.fill(ToQColor(color));
   QPainter painter(&swatch);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "store/settings.h"
 
 namespace imagesaver::dialog {
 
@@ -20,8 +20,8 @@ inline constexpr QRgb kFlatBorderColor = qRgb(143, 143, 143);
 QString DisplayText(std::string_view cp1252);
 
 // A colour of the settings file (red in the low byte) as Qt's colour, and back.
-QColor ToQColor(shell::TColor color);
-shell::TColor ToTColor(const QColor& color);
+QColor ToQColor(raster::TColor color);
+raster::TColor ToTColor(const QColor& color);
 
 // Check boxes, radio buttons, group boxes, colour lists and spin boxes drawn flat with a grey border on
 // top of the Fusion look; tooltips wake after 100 milliseconds.
@@ -50,11 +50,11 @@ class TColorBox : public QComboBox {
   explicit TColorBox(QWidget* parent = nullptr);
 
   // Selects the named colour of this value, else shows the value as the custom entry.
-  void SetSelected(shell::TColor color);
-  shell::TColor Selected() const;
+  void SetSelected(raster::TColor color);
+  raster::TColor Selected() const;
 
  private:
-  static QIcon Swatch(shell::TColor color);
+  static QIcon Swatch(raster::TColor color);
 };
 
 // An integer spin box whose value is always inside its range: text that is not a number reads as the

@@ -92,7 +92,7 @@ TMyMusicSet& MyMusicSet() {
 }
 
 void StartMusic() {
-  const shell::TSaverSetting& setting = shell::SaverSetting();
+  const store::TSaverSetting& setting = store::SaverSetting();
   if (!setting.PlayMusic || setting.Music.empty()) return;
   StopMusic();
   TMyMusicSet& set = MyMusicSet();
@@ -135,7 +135,7 @@ void PlayNext() {
   const std::string path = platform::NativePath(file);  // entries may separate folders by "\"
   if (TrackStartedHandler()) TrackStartedHandler()(file);
   try {
-    if (UpperExtension(file) == ".MP3" && !shell::SaverSetting().MediaPlayerMp3) {
+    if (UpperExtension(file) == ".MP3" && !store::SaverSetting().MediaPlayerMp3) {
       PlayMP3(path);
     } else {
       PlayOther(path);

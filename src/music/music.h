@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/settings.h"
+#include "store/settings.h"
 
 namespace imagesaver::music {
 
@@ -15,7 +15,7 @@ class TMediaPlayer;
 
 // The playlist: a copy of the Music list taken when the music starts.
 struct TMyMusicSet {
-  shell::TMediaList tracks;
+  store::TMediaList tracks;
   bool random = false;
   bool loop = false;
   std::string current;  // the track now chosen; empty when none

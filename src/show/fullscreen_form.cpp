@@ -17,13 +17,13 @@
 #include "platform/registry.h"
 #include "platform/shared_library.h"
 #include "platform/window_order.h"
-#include "shell/settings.h"
 #include "show/window_style.h"
+#include "store/settings.h"
 
 namespace imagesaver::show {
 namespace {
 
-using shell::SaverSetting;
+using store::SaverSetting;
 
 constexpr int kMouseTimerInterval = 3000;
 constexpr int kCoverInterval = 25;
@@ -64,7 +64,7 @@ TFullscreenForm::TFullscreenForm() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   PaintBlack(this);
-  setWindowTitle(QString::fromStdString(shell::ShellPaths().SaverName));
+  setWindowTitle(QString::fromStdString(store::ShellPaths().SaverName));
   mouseTimer_.setInterval(kMouseTimerInterval);
   connect(&mouseTimer_, &QTimer::timeout, this, [this] { MouseTimerTimer(); });
   mouseTimer_.start();

@@ -6,8 +6,8 @@
 #include <QWindow>
 
 #include "platform/paths.h"
-#include "shell/settings.h"
 #include "show/window_style.h"
+#include "store/settings.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 
@@ -21,7 +21,7 @@ const QRect kImage1(4, 4, 152, 112);
 
 // The static picture as the preview reads it: the formats a picture box takes (bitmap, icon, JPEG,
 // GIF), chosen by extension; any other extension is no picture for it.
-std::optional<platform::TBitmap> LoadStaticPicture(const std::string& path) {
+std::optional<raster::TBitmap> LoadStaticPicture(const std::string& path) {
   const std::string extension = transition::UpperExtension(path);
   if (extension != ".JPG" && extension != ".JPEG" && extension != ".GIF" && extension != ".BMP" &&
       extension != ".ICO") {
@@ -75,7 +75,7 @@ void TPreviewBase::showEvent(QShowEvent* event) {
 // ---- TPreviewForm ----
 
 TPreviewForm::TPreviewForm(platform::WindowHandle parent) : TPreviewBase(parent, kPreviewDesign) {
-  setWindowTitle(QString::fromStdString(shell::ShellPaths().SaverName));
+  setWindowTitle(QString::fromStdString(store::ShellPaths().SaverName));
 }
 
 void TPreviewForm::FormShow() {
@@ -86,7 +86,7 @@ void TPreviewForm::FormShow() {
 
 TCommercePreviewForm::TCommercePreviewForm(platform::WindowHandle parent)
     : TPreviewBase(parent, kCommerceDesign), image1_(new QLabel(this)), label1_(new QLabel(this)) {
-  setWindowTitle(QString::fromStdString(shell::ShellPaths().SaverName));
+  setWindowTitle(QString::fromStdString(store::ShellPaths().SaverName));
   image1_->setObjectName("Image1");
   image1_->setGeometry(kImage1);
   image1_->setScaledContents(true);
@@ -103,12 +103,12 @@ TCommercePreviewForm::TCommercePreviewForm(platform::WindowHandle parent)
 }
 
 void TCommercePreviewForm::FormShow() {
-  if (const auto picture = LoadStaticPicture(shell::SaverSetting().Build_StaticImage)) {
+  if (const auto picture = LoadStaticPicture(store::SaverSetting().Build_StaticImage)) {
     image1_->setPixmap(QPixmap::fromImage(transition::ImageView(*picture).copy()));
     return;
   }
   // Absorbed: a picture that cannot be shown gives way to the saver's name.
-  label1_->setText(QString::fromStdString(shell::ShellPaths().SaverName));
+  label1_->setText(QString::fromStdString(store::ShellPaths().SaverName));
   label1_->adjustSize();
   label1_->show();
 }

@@ -9,18 +9,19 @@
 
 #include "platform/paths.h"
 #include "platform/random.h"
-#include "shell/media_list.h"
+#include "store/media_list.h"
+#include "transition/scrambled_picture.h"
 
 namespace imagesaver::show {
 namespace {
 
-using shell::SaverSetting;
+using store::SaverSetting;
 
 constexpr int kFirstTick = 100;                 // ms from creation to the first picture
 constexpr int kMaxRedraws = 300;                // shuffle: redraws to avoid showing the same picture twice
 constexpr int kMaxIntervalSeconds = 2'000'000;  // keeps the interval in milliseconds within 32 bits
 
-QFont CaptionFontOf(const shell::TSaverSetting& setting) {
+QFont CaptionFontOf(const store::TSaverSetting& setting) {
   QFont font(QString::fromStdString(setting.FontName));
   // A positive size is in points; a negative one, as the builder may store it, is a height in pixels.
   if (setting.FontSize > 0) font.setPointSize(setting.FontSize);
@@ -74,7 +75,7 @@ TRunVorlascreen::TRunVorlascreen(QWidget* owner, bool preview) : preview_(previe
 }
 
 void TRunVorlascreen::ApplySettings() {
-  const shell::TSaverSetting& setting = SaverSetting();
+  const store::TSaverSetting& setting = SaverSetting();
   control_->FitMode = static_cast<uint8_t>(setting.ImageSize);
   control_->SetColor(setting.BackgroundColor);
   if (const auto speed = SpeedOf(setting.EffectSpeed2)) {
@@ -114,7 +115,7 @@ void TRunVorlascreen::TransitionDone() {
 
 bool TRunVorlascreen::SplashPending() const {
   auto& setting = SaverSetting();
-  return firstShow_ && setting.ShowSplash && shell::ResolveItem(setting.SplashImage);
+  return firstShow_ && setting.ShowSplash && store::ResolveItem(setting.SplashImage);
 }
 
 void TRunVorlascreen::ChooseNextIndex() {
@@ -156,11 +157,11 @@ void TRunVorlascreen::LoadNextPicture() {
 void TRunVorlascreen::UpdateCaption() {
   control_->CaptionText.clear();
   const auto& setting = SaverSetting();
-  if (setting.ForceHide || setting.Position == shell::TCaptionPosition::None || preview_) return;
+  if (setting.ForceHide || setting.Position == store::TCaptionPosition::None || preview_) return;
   const std::string key = platform::FileNamePart(currentPicture_);
-  auto& file = shell::SettingsFile();
+  auto& file = store::SettingsFile();
   control_->CaptionText = file.ValueExists("captions", key) ? file.ReadString("captions", key, "")
-                                                            : shell::ExtractBareName(currentPicture_);
+                                                            : store::ExtractBareName(currentPicture_);
   if (!control_->CaptionText.empty()) control_->repaint();
 }
 
@@ -175,15 +176,15 @@ void TRunVorlascreen::StartTransition() {
       control_->SetStyle(0);
       control_->SetReverse(false);
     } else {
-      auto& file = shell::SettingsFile();
+      auto& file = store::SettingsFile();
       const std::string key = EffectKey(currentPicture_);
-      const shell::TEffectSet effects = file.ValueExists("effects", key)
-                                            ? shell::ParseEffectSet(file.ReadString("effects", key, ""))
+      const store::TEffectSet effects = file.ValueExists("effects", key)
+                                            ? store::ParseEffectSet(file.ReadString("effects", key, ""))
                                             : setting.Effects;
       int effect = 0;
       if (effects.any()) {
         do {
-          effect = platform::Random(150) + 1;
+          effect = platform::Random(transition::kEffectCount) + 1;
         } while (!effects.test(static_cast<std::size_t>(effect)));
       }
       control_->RandomPosition = setting.RandomPosition;
@@ -204,8 +205,8 @@ void TRunVorlascreen::LoadScrambledPicture(const std::string& file) {
   const std::string name = platform::FileNamePart(file);
   const auto dot = name.rfind('.');
   const std::string temp =
-      shell::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
-  if (!UnscrambleFile(file, temp)) return;
+      store::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
+  if (!transition::UnscrambleFile(file, temp)) return;
   control_->LoadPicture(temp);
   std::remove(temp.c_str());  // a failure to delete is ignored
 }
@@ -214,23 +215,6 @@ std::string EffectKey(std::string_view file) {
   std::string key = platform::FileNamePart(file);
   std::erase_if(key, [](char c) { return c == '[' || c == ']'; });
   return key;
-}
-
-bool UnscrambleFile(const std::string& source, const std::string& target) {
-  std::ifstream in(platform::NativePath(source), std::ios::binary);
-  if (!in) return false;
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  for (char& byte : bytes) byte = static_cast<char>(static_cast<uint8_t>(byte) ^ kScrambleMask);
-  std::ofstream out(platform::NativePath(target), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out.fail()) {
-    // A partly written picture would show torn; without it the show keeps its previous picture.
-    std::remove(platform::NativePath(target).c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace imagesaver::show

@@ -9,14 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/settings.h"
+#include "store/settings.h"
 #include "transition/vorlascreen.h"
 
 namespace imagesaver::show {
-
-// Scrambled picture files have every byte combined with this mask by exclusive or; applying it twice
-// restores the stored bytes. The builder stores scrambled pictures with the same mask.
-inline constexpr uint8_t kScrambleMask = 0xA5;
 
 class TRunVorlascreen {
  public:
@@ -53,10 +49,6 @@ class TRunVorlascreen {
 
 // The key of a picture in the "effects" section: its file name without "[" and "]".
 std::string EffectKey(std::string_view file);
-
-// Reads the source file whole, combines every byte with the mask and writes the result to the target.
-// False when the source cannot be read or the target cannot be written whole (nothing is left behind).
-bool UnscrambleFile(const std::string& source, const std::string& target);
 
 // The transition speed of a speed setting 1 (fastest) to 5: progress per frame and milliseconds between
 // frames. Nothing for any other value.

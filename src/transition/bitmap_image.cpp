@@ -1,31 +1,34 @@
 // Our 24-bit bitmaps seen as Qt images.
 #include "transition/bitmap_image.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define IMAGESAVER_SHUFFLE_COPY 1
+#endif
 
 #include <cstring>
 
 namespace imagesaver::transition {
 
-QColor ToQColor(platform::TColorRef colour) {
-  return QColor(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+QColor ToQColor(raster::TColor colour) {
+  return QColor(raster::RedOf(colour), raster::GreenOf(colour), raster::BlueOf(colour));
 }
 
-QImage ImageView(const platform::TBitmap& bitmap) {
+QImage ImageView(const raster::TBitmap& bitmap) {
   if (bitmap.IsEmpty()) return {};
   return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
 }
 
-QImage MutableImageView(platform::TBitmap& bitmap) {
+QImage MutableImageView(raster::TBitmap& bitmap) {
   if (bitmap.IsEmpty()) return {};
   return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);
 }
 
-platform::TBitmap BitmapFromImage(const QImage& image) {
+raster::TBitmap BitmapFromImage(const QImage& image) {
   const QImage bgr =
       image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
-  platform::TBitmap bitmap(bgr.width(), bgr.height());
-  const auto rowBytes = static_cast<std::size_t>(bitmap.Width()) * platform::TBitmap::kBytesPerPixel;
+  raster::TBitmap bitmap(bgr.width(), bgr.height());
+  const auto rowBytes = static_cast<std::size_t>(bitmap.Width()) * raster::TBitmap::kBytesPerPixel;
   for (int32_t y = 0; y < bitmap.Height(); ++y) std::memcpy(bitmap.Row(y), bgr.constScanLine(y), rowBytes);
   return bitmap;
 }
@@ -42,6 +45,7 @@ void CopyRowPlain(const uint8_t* from, uint32_t* to, int count) {
   }
 }
 
+#ifdef IMAGESAVER_SHUFFLE_COPY
 // Four pixels at a time: 12 bytes spread into four words by one byte shuffle. The 16-byte reads stay
 // inside the row, so the last few pixels go the plain way.
 __attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint32_t* to, int count) {
@@ -55,26 +59,31 @@ __attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint3
   }
   CopyRowPlain(from, to + x, count - x);
 }
+#endif
 
 }  // namespace
 
-void CopyIntoXrgb(const platform::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
+void CopyIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
+#ifdef IMAGESAVER_SHUFFLE_COPY
   static const bool shuffle = __builtin_cpu_supports("ssse3");
+#endif
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const uint8_t* from =
-        bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * platform::TBitmap::kBytesPerPixel;
+        bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * raster::TBitmap::kBytesPerPixel;
     auto* to = reinterpret_cast<uint32_t*>(target.scanLine(y)) + area.left();
+#ifdef IMAGESAVER_SHUFFLE_COPY
     if (shuffle) {
       CopyRowShuffled(from, to, area.width());
-    } else {
-      CopyRowPlain(from, to, area.width());
+      continue;
     }
+#endif
+    CopyRowPlain(from, to, area.width());
   }
 }
 
-platform::TBitmap ScaledSmoothly(const platform::TBitmap& bitmap, platform::TSize size) {
+raster::TBitmap ScaledSmoothly(const raster::TBitmap& bitmap, raster::TSize size) {
   if (bitmap.IsEmpty() || size.Width <= 0 || size.Height <= 0)
-    return platform::TBitmap(size.Width, size.Height);
+    return raster::TBitmap(size.Width, size.Height);
   return BitmapFromImage(
       ImageView(bitmap).scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }

@@ -5,23 +5,23 @@
 #include <QColor>
 #include <QImage>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace imagesaver::transition {
 
 // A colour as the settings store it (red in the low byte) for Qt's painter.
-QColor ToQColor(platform::TColorRef colour);
+QColor ToQColor(raster::TColor colour);
 
 // A read-only image over the bitmap's pixels; valid while the bitmap lives unchanged in size.
-QImage ImageView(const platform::TBitmap& bitmap);
+QImage ImageView(const raster::TBitmap& bitmap);
 // A writable image over the bitmap's pixels, for painting into the bitmap.
-QImage MutableImageView(platform::TBitmap& bitmap);
+QImage MutableImageView(raster::TBitmap& bitmap);
 // A bitmap copy of any image (its alpha channel dropped).
-platform::TBitmap BitmapFromImage(const QImage& image);
+raster::TBitmap BitmapFromImage(const QImage& image);
 // Copies the bitmap, unscaled with its top-left corner at `origin` of the 32-bit target image, into the
 // target's `area` (which the bitmap must cover). One pass per row, for the per-frame paint.
-void CopyIntoXrgb(const platform::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area);
+void CopyIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area);
 // The bitmap scaled smoothly to a new size (area averaging when shrinking, interpolation when enlarging).
-platform::TBitmap ScaledSmoothly(const platform::TBitmap& bitmap, platform::TSize size);
+raster::TBitmap ScaledSmoothly(const raster::TBitmap& bitmap, raster::TSize size);
 
 }  // namespace imagesaver::transition

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "store/setting_values.h"
 #include "transition/effect_proc.h"
 
 namespace imagesaver::transition {
@@ -12,9 +13,11 @@ namespace imagesaver::transition {
 // The effect index: 1..150 select an entry; 0 means no effect (or custom drawing) and has no entry.
 using TShowStyle = uint8_t;
 
-inline constexpr int kEffectCount = 150;
+using store::kEffectCount;
 
+// One row of the catalogue. An effect is registered in exactly one place: its row, which names its index.
 struct TEffect {
+  int Index;
   std::string_view Name;
   // Null while the effect's family is not built; the control then treats the entry like Style 0.
   TEffectProc Proc;

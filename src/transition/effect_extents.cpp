@@ -18,7 +18,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
   return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(rounded)) : static_cast<int32_t>(rounded);
 }
 
-TEffectExtents CalcEffectExtents(const platform::TRect& R, uint16_t Step, int32_t Progress) {
+TEffectExtents CalcEffectExtents(const raster::TRect& R, uint16_t Step, int32_t Progress) {
   TEffectExtents e;
   e.Width = R.Right - R.Left;
   e.Height = R.Bottom - R.Top;

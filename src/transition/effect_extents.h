@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/geometry.h"
+#include "raster/geometry.h"
 
 namespace imagesaver::transition {
 
@@ -23,6 +23,6 @@ struct TEffectExtents {
 
 // Progress is measured along the longer side of R (the width for a square); the extent along the shorter
 // side follows in proportion. StepExtent is the longer side times Step / 90.
-TEffectExtents CalcEffectExtents(const platform::TRect& R, uint16_t Step, int32_t Progress);
+TEffectExtents CalcEffectExtents(const raster::TRect& R, uint16_t Step, int32_t Progress);
 
 }  // namespace imagesaver::transition

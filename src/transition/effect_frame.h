@@ -1,19 +1,29 @@
-// One frame of a transition drawn the way the transition control draws it: the old content restored into
-// the screen bitmap, then the new picture's share of the frame drawn over it.
+// One frame of a transition: the old content restored into the screen bitmap, then the new picture's share
+// of the frame drawn over it. The transition control and the authors' tool both draw frames through it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 #include "transition/effect_catalogue.h"
 
 namespace imagesaver::transition {
 
-// Sizes `screen` like `picture`, copies `snapshot` over it (stretched when its size differs) and draws
-// entry `style` at `progress`: at 0 nothing more, at 100 or above the whole picture, otherwise the effect
-// procedure with R = (0, 0, picture width, picture height). A style without a procedure (0 or an effect not
-// built) draws the whole picture, as the control does for Style 0.
-void DrawEffectFrame(platform::TBitmap& screen, const platform::TBitmap& snapshot,
-                     const platform::TBitmap& picture, int style, uint16_t step, int32_t progress);
+// What a frame shows after DrawEffectFrame.
+enum class TFrameContent {
+  OldContent,   // progress 0: the snapshot alone
+  EffectShare,  // the effect procedure drew the new picture's share
+  NewPicture,   // progress 100: the whole new picture
+  NoEffect,     // a style without a procedure (0, or an effect not built): the snapshot alone; the caller
+                // draws the frame its own way (custom drawing, or the whole picture at once)
+};
+
+// Sizes `screen` like `picture`, copies `snapshot` over it (stretched when its size differs), calls
+// `beforeEffect` (when given), then draws entry `style` at `progress`: nothing more at 0, the whole picture
+// at 100 or above, otherwise the effect procedure with R = (0, 0, picture width, picture height).
+TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& snapshot,
+                              const raster::TBitmap& picture, int style, uint16_t step, int32_t progress,
+                              const std::function<void()>& beforeEffect = {});
 
 }  // namespace imagesaver::transition

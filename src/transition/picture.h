@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace imagesaver::transition {
 
@@ -13,34 +13,34 @@ class TPicture {
  public:
   // True when the picture holds a graphic with at least one pixel.
   bool HasGraphic() const { return !bitmap_.IsEmpty(); }
-  const platform::TBitmap& Bitmap() const { return bitmap_; }
+  const raster::TBitmap& Bitmap() const { return bitmap_; }
   int32_t Width() const { return bitmap_.Width(); }
   int32_t Height() const { return bitmap_.Height(); }
   // The picture's own size: the bitmap's, unless the file was decoded at a reduced scale.
-  platform::TSize NominalSize() const { return nominal_; }
+  raster::TSize NominalSize() const { return nominal_; }
 
-  void Assign(platform::TBitmap bitmap) {
+  void Assign(raster::TBitmap bitmap) {
     nominal_ = bitmap.Size();
     Replace(std::move(bitmap));
   }
   // A picture decoded smaller than it is; preparation still works with its own size.
-  void AssignReduced(platform::TBitmap bitmap, platform::TSize nominal) {
+  void AssignReduced(raster::TBitmap bitmap, raster::TSize nominal) {
     nominal_ = nominal;
     Replace(std::move(bitmap));
   }
-  void Clear() { Assign(platform::TBitmap()); }
+  void Clear() { Assign(raster::TBitmap()); }
 
   // Runs after every change of the graphic.
   std::function<void()> OnChange;
 
  private:
-  void Replace(platform::TBitmap bitmap) {
+  void Replace(raster::TBitmap bitmap) {
     bitmap_ = std::move(bitmap);
     if (OnChange) OnChange();
   }
 
-  platform::TBitmap bitmap_;
-  platform::TSize nominal_;
+  raster::TBitmap bitmap_;
+  raster::TSize nominal_;
 };
 
 }  // namespace imagesaver::transition

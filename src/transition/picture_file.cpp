@@ -20,9 +20,9 @@
 namespace imagesaver::transition {
 namespace {
 
-using platform::TBitmap;
-using platform::TColorRef;
-using platform::TSize;
+using raster::TBitmap;
+using raster::TColor;
+using raster::TSize;
 
 // ---- JPEG ----
 
@@ -199,7 +199,7 @@ TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> shrinkI
   return result;
 }
 
-TDecodedPicture DecodeGif(const std::string& path, TColorRef background) {
+TDecodedPicture DecodeGif(const std::string& path, TColor background) {
   TDecodedPicture result;
   int error = 0;
   GifPtr gif(DGifOpenFileName(platform::NativePath(path).c_str(), &error));
@@ -226,9 +226,9 @@ TDecodedPicture DecodeGif(const std::string& path, TColorRef background) {
   for (int32_t y = 0; y < canvas.Height(); ++y) {
     uint8_t* row = canvas.Row(y);
     for (int32_t x = 0; x < canvas.Width(); ++x) {
-      row[x * 3] = platform::BlueOf(background);
-      row[x * 3 + 1] = platform::GreenOf(background);
-      row[x * 3 + 2] = platform::RedOf(background);
+      row[x * 3] = raster::BlueOf(background);
+      row[x * 3 + 1] = raster::GreenOf(background);
+      row[x * 3 + 2] = raster::RedOf(background);
     }
   }
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
@@ -249,7 +249,7 @@ TDecodedPicture DecodeGif(const std::string& path, TColorRef background) {
 }
 
 TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view upperExtension,
-                                      TColorRef background, bool flatten) {
+                                      TColor background, bool flatten) {
   TDecodedPicture result;
   std::string format(upperExtension.substr(upperExtension.empty() ? 0 : 1));
   for (char& c : format) c = platform::ToLowerAscii(c);
@@ -287,7 +287,7 @@ TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view 
   return result;
 }
 
-TDecodedPicture DecodePictureFile(const std::string& path, TColorRef background,
+TDecodedPicture DecodePictureFile(const std::string& path, TColor background,
                                   std::optional<TSize> shrinkInto) {
   const std::string extension = UpperExtension(path);
   if (extension == ".JPG" || extension == ".JPEG") return DecodeJpeg(path, shrinkInto);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 namespace imagesaver::transition {
 
@@ -20,8 +20,8 @@ bool PictureSizeAllowed(int64_t width, int64_t height);
 enum class TPictureError { None, Unreadable, Corrupt, TooLarge, UnknownFormat };
 
 struct TDecodedPicture {
-  platform::TBitmap Bitmap;
-  platform::TSize SourceSize;  // the picture's own size; larger than Bitmap's when decoded reduced
+  raster::TBitmap Bitmap;
+  raster::TSize SourceSize;  // the picture's own size; larger than Bitmap's when decoded reduced
   TPictureError Error = TPictureError::None;
   bool Ok() const { return Error == TPictureError::None; }
 };
@@ -31,25 +31,25 @@ std::string UpperExtension(std::string_view fileName);
 
 // The size a picture of `picture` size takes when scaled to fit inside `box`, keeping its shape: the
 // side with the larger ratio touches the box, the other is truncated. Empty sizes give {0, 0}.
-platform::TSize FitSize(platform::TSize picture, platform::TSize box);
+raster::TSize FitSize(raster::TSize picture, raster::TSize box);
 
 // Decodes a JPEG file. With shrinkInto, a picture larger than that box is decoded at the smallest scale
 // M/8 that still covers the size it will be shrunk to (FitSize), since it is shrunk anyway.
-TDecodedPicture DecodeJpeg(const std::string& path, std::optional<platform::TSize> shrinkInto = std::nullopt);
+TDecodedPicture DecodeJpeg(const std::string& path, std::optional<raster::TSize> shrinkInto = std::nullopt);
 
 // Decodes the first image of a GIF file onto its logical screen; transparent and uncovered pixels take
 // the background colour.
-TDecodedPicture DecodeGif(const std::string& path, platform::TColorRef background);
+TDecodedPicture DecodeGif(const std::string& path, raster::TColor background);
 
 // Decodes any other format Qt's image reader knows for the extension; transparency is flattened onto the
 // background colour when `flatten` is set (otherwise the alpha channel is dropped).
 TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view upperExtension,
-                                      platform::TColorRef background, bool flatten);
+                                      raster::TColor background, bool flatten);
 
 // Decodes a picture file by its extension: JPEG (".JPG", ".JPEG") with shrinkInto as DecodeJpeg takes
 // it, GIF flattened onto the background, anything else through the image reader, flattened unless it is
 // a bitmap (".BMP").
-TDecodedPicture DecodePictureFile(const std::string& path, platform::TColorRef background,
-                                  std::optional<platform::TSize> shrinkInto = std::nullopt);
+TDecodedPicture DecodePictureFile(const std::string& path, raster::TColor background,
+                                  std::optional<raster::TSize> shrinkInto = std::nullopt);
 
 }  // namespace imagesaver::transition

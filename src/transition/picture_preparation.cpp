@@ -3,10 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/blit.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "raster/blit.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 #include "transition/vorlascreen.h"
@@ -14,13 +14,13 @@
 namespace imagesaver::transition {
 namespace {
 
-using platform::TBitmap;
-using platform::TRect;
-using platform::TSize;
+using raster::TBitmap;
+using raster::TRect;
+using raster::TSize;
 
-TBitmap Filled(int32_t width, int32_t height, platform::TColorRef colour) {
+TBitmap Filled(int32_t width, int32_t height, raster::TColor colour) {
   TBitmap bitmap(width, height);
-  platform::FillRect(bitmap, bitmap.Bounds(), colour);
+  raster::FillRect(bitmap, bitmap.Bounds(), colour);
   return bitmap;
 }
 
@@ -28,7 +28,7 @@ TBitmap Filled(int32_t width, int32_t height, platform::TColorRef colour) {
 void FillTiled(TBitmap& target, const TBitmap& tile) {
   if (tile.IsEmpty()) return;
   for (int32_t y = 0; y < target.Height(); y += tile.Height()) {
-    for (int32_t x = 0; x < target.Width(); x += tile.Width()) platform::DrawBitmap(target, {x, y}, tile);
+    for (int32_t x = 0; x < target.Width(); x += tile.Width()) raster::DrawBitmap(target, {x, y}, tile);
   }
 }
 
@@ -77,8 +77,8 @@ void TCustomVorlascreen::FitPicture() {
     const int32_t toX = PW > W ? 0 : (W - PW) / 2, fromX = PW > W ? (PW - W) / 2 : 0, cutW = std::min(PW, W);
     const int32_t toY = PH > H ? 0 : (H - PH) / 2, fromY = PH > H ? (PH - H) / 2 : 0, cutH = std::min(PH, H);
     TBitmap cropped = Filled(W, H, color_);
-    platform::StretchCopy(cropped, TRect::FromSize(toX, toY, cutW, cutH), picture_.Bitmap(),
-                          TRect::FromSize(fromX, fromY, cutW, cutH));
+    raster::StretchCopy(cropped, TRect::FromSize(toX, toY, cutW, cutH), picture_.Bitmap(),
+                        TRect::FromSize(fromX, fromY, cutW, cutH));
     picture_.Assign(std::move(cropped));
   }
 }
@@ -95,9 +95,9 @@ void TCustomVorlascreen::PlacePicture() {
   } else if (PictureBgMode != 0) {
     placed = ScaledSmoothly(*PictureBackground, {W, H});
   }
-  platform::TPoint at{(W - PW) / 2, (H - PH) / 2};
+  raster::TPoint at{(W - PW) / 2, (H - PH) / 2};
   if (random) at = {platform::Random(W - PW), platform::Random(H - PH)};
-  platform::DrawBitmap(placed, at, picture_.Bitmap());
+  raster::DrawBitmap(placed, at, picture_.Bitmap());
   picture_.Assign(std::move(placed));
 }
 
@@ -105,8 +105,7 @@ void TCustomVorlascreen::DrawCaptionOnPicture() {
   if (CaptionText.empty() || CaptionPosition == 0) return;
   const int32_t W = width(), H = height();
   TBitmap captioned = Filled(W, H, color_);
-  platform::DrawBitmap(captioned, {(W - picture_.Width()) / 2, (H - picture_.Height()) / 2},
-                       picture_.Bitmap());
+  raster::DrawBitmap(captioned, {(W - picture_.Width()) / 2, (H - picture_.Height()) / 2}, picture_.Bitmap());
   {
     QImage canvas = MutableImageView(captioned);
     QPainter painter(&canvas);
@@ -163,7 +162,7 @@ void TCustomVorlascreen::PadToLastPicture() {
     const int32_t NW = std::max(PW, R.Width()) + 3, NH = std::max(PH, R.Height()) + 3;
     const int32_t x0 = (NW - PW) / 2 + 1, y0 = (NH - PH) / 2 + 1;
     padded = Filled(NW, NH, color_);
-    platform::DrawBitmap(*padded, {x0, y0}, picture_.Bitmap());
+    raster::DrawBitmap(*padded, {x0, y0}, picture_.Bitmap());
     contentRect_ = {x0, y0, x0 + PW, y0 + PH};
   }
   lastPicture_ = picture_.Bitmap();

@@ -7,17 +7,18 @@
 #include <QPainter>
 #include <QThread>
 
-#include "platform/blit.h"
 #include "platform/tick_count.h"
+#include "raster/blit.h"
 #include "transition/animate_thread.h"
 #include "transition/bitmap_image.h"
 #include "transition/effect_extents.h"
+#include "transition/effect_frame.h"
 
 namespace imagesaver::transition {
 namespace {
 
-using platform::TBitmap;
-using platform::TRect;
+using raster::TBitmap;
+using raster::TRect;
 
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -44,10 +45,10 @@ QThread::Priority ToQtPriority(TThreadPriority priority) {
 }
 
 // Resizes keeping the old content in the top-left corner, as a bitmap's canvas does.
-void ResizeKeeping(TBitmap& bitmap, platform::TSize size) {
+void ResizeKeeping(TBitmap& bitmap, raster::TSize size) {
   if (bitmap.Size() == size) return;
   TBitmap resized(size.Width, size.Height);
-  platform::DrawBitmap(resized, {0, 0}, bitmap);
+  raster::DrawBitmap(resized, {0, 0}, bitmap);
   bitmap = std::move(resized);
 }
 
@@ -134,7 +135,7 @@ void TCustomVorlascreen::SetStep(int value) {
   step_ = static_cast<uint16_t>(std::clamp(value, 1, 100));
 }
 
-void TCustomVorlascreen::SetColor(platform::TColorRef value) {
+void TCustomVorlascreen::SetColor(raster::TColor value) {
   if (color_ == value) return;
   color_ = value;
   InvalidateControl();
@@ -206,7 +207,7 @@ void TCustomVorlascreen::PrepareTransition() {
 
   // The snapshot: what the control last painted where the new picture will appear, at the new size.
   snapshot_.emplace(screen_.Width(), screen_.Height());
-  platform::FillRect(*snapshot_, snapshot_->Bounds(), color_);
+  raster::FillRect(*snapshot_, snapshot_->Bounds(), color_);
   const TRect area =
       !stretch_ ? pictureRect_ : (stretchFine_ ? ProportionalRect(pictureRect_, ClientRect()) : ClientRect());
   if (!paintBuffer_.isNull() && !area.IsEmpty()) {
@@ -214,8 +215,8 @@ void TCustomVorlascreen::PrepareTransition() {
     const QRect shown = ToQRect(area).intersected(paintBuffer_.rect());
     if (!shown.isEmpty()) {
       const TBitmap painted = BitmapFromImage(paintBuffer_.copy(shown));
-      platform::StretchCopy(*snapshot_, snapshot_->Bounds(), painted,
-                            area.Translated(-shown.left(), -shown.top()));
+      raster::StretchCopy(*snapshot_, snapshot_->Bounds(), painted,
+                          area.Translated(-shown.left(), -shown.top()));
     }
   }
   newPicture_ = picture_.Bitmap();
@@ -233,26 +234,22 @@ void TCustomVorlascreen::SetProgress(int value) {
 
 void TCustomVorlascreen::DrawFrame() {
   if (!snapshot_ || !newPicture_) return;
-  platform::DrawBitmap(screen_, {0, 0}, *snapshot_);
-  if (OnBeforeNewFrame) OnBeforeNewFrame(this, *newPicture_, screen_);
-  const TRect R{0, 0, newPicture_->Width(), newPicture_->Height()};
-  const TEffect* effect = FindEffect(style_);
-  if (progress_ == 100) {
-    platform::DrawBitmap(screen_, {0, 0}, *newPicture_);
-  } else if (progress_ == 0) {
-    // the old content stays
-  } else if (effect && effect->Proc) {
-    effect->Proc(screen_, *newPicture_, R, step_, progress_);
-  } else if (OnCustomDraw) {
-    OnCustomDraw(this, *newPicture_, screen_);
-  } else {
-    // No effect (Style 0, or an effect that is not available): the whole picture at once, which ends the
-    // transition after this frame.
-    platform::DrawBitmap(screen_, {0, 0}, *newPicture_);
-    progress_ = 100;
+  TBitmap& picture = *newPicture_;
+  const auto drawn = DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, [&] {
+    if (OnBeforeNewFrame) OnBeforeNewFrame(this, picture, screen_);
+  });
+  if (drawn == TFrameContent::NoEffect) {
+    if (OnCustomDraw) {
+      OnCustomDraw(this, picture, screen_);
+    } else {
+      // No effect (Style 0, or an effect that is not available): the whole picture at once, which ends the
+      // transition after this frame.
+      raster::DrawBitmap(screen_, {0, 0}, picture);
+      progress_ = 100;
+    }
   }
-  InvalidateArea(R);
-  if (OnAfterNewFrame) OnAfterNewFrame(this, *newPicture_, screen_);
+  InvalidateArea(picture.Bounds());
+  if (OnAfterNewFrame) OnAfterNewFrame(this, picture, screen_);
   if (!painting_) RepaintPending();
 }
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 #include "transition/animate_thread.h"
 #include "transition/effect_catalogue.h"
 #include "transition/picture.h"
@@ -30,10 +30,10 @@ enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHi
 
 using TNotifyEvent = std::function<void(TCustomVorlascreen* Sender)>;
 using TCustomDrawEvent =
-    std::function<void(TCustomVorlascreen* Sender, platform::TBitmap& Picture, platform::TBitmap& Screen)>;
+    std::function<void(TCustomVorlascreen* Sender, raster::TBitmap& Picture, raster::TBitmap& Screen)>;
 
 // The largest rectangle of S's shape that fits inside T, centred in T.
-platform::TRect ProportionalRect(const platform::TRect& S, const platform::TRect& T);
+raster::TRect ProportionalRect(const raster::TRect& S, const raster::TRect& T);
 
 class TCustomVorlascreen : public QWidget {
   Q_OBJECT
@@ -69,8 +69,8 @@ class TCustomVorlascreen : public QWidget {
   void SetThreaded(bool value) { threaded_ = value; }
   TThreadPriority ThreadPriority() const { return threadPriority_; }
   void SetThreadPriority(TThreadPriority value) { threadPriority_ = value; }
-  platform::TColorRef Color() const { return color_; }
-  void SetColor(platform::TColorRef value);
+  raster::TColor Color() const { return color_; }
+  void SetColor(raster::TColor value);
   TAlign Align() const { return align_; }
   void SetAlign(TAlign value);
 
@@ -80,7 +80,7 @@ class TCustomVorlascreen : public QWidget {
   // Paints with TransparentColor left out, so that what lies behind the control shows there.
   bool TransparentPaint() const { return transparentPaint_; }
   void SetTransparentPaint(bool value);
-  platform::TColorRef TransparentColor = 0;
+  raster::TColor TransparentColor = 0;
 
   // ---- Events ----
   TCustomDrawEvent OnBeforeNewFrame;
@@ -106,7 +106,7 @@ class TCustomVorlascreen : public QWidget {
   uint8_t FitMode = 0;
   bool RandomPosition = false;
   uint8_t PictureBgMode = 0;
-  std::optional<platform::TBitmap> PictureBackground;
+  std::optional<raster::TBitmap> PictureBackground;
   std::string CaptionText;
   QFont CaptionFont;
   uint8_t CaptionPosition = 0;
@@ -114,7 +114,7 @@ class TCustomVorlascreen : public QWidget {
   int32_t CaptionY = 0;
   bool PadToClient = false;
   // The caption font's colour (a font object of the platform carries no colour of its own).
-  platform::TColorRef CaptionFontColor = 0;
+  raster::TColor CaptionFontColor = 0;
 
   // Loads and prepares a picture file; never fails (a picture that cannot be loaded leaves Picture as far
   // as it got).
@@ -123,10 +123,10 @@ class TCustomVorlascreen : public QWidget {
   void DrawCaption(QPainter& Canvas);
 
   // ---- Read access for the show and for tests ----
-  const platform::TBitmap& ScreenBitmap() const { return screen_; }
-  const platform::TRect& PictureRect() const { return pictureRect_; }
-  const platform::TRect& ContentRect() const { return contentRect_; }
-  const std::optional<platform::TBitmap>& LastPicture() const { return lastPicture_; }
+  const raster::TBitmap& ScreenBitmap() const { return screen_; }
+  const raster::TRect& PictureRect() const { return pictureRect_; }
+  const raster::TRect& ContentRect() const { return contentRect_; }
+  const std::optional<raster::TBitmap>& LastPicture() const { return lastPicture_; }
   // What the control last painted (the paint buffer).
   const QImage& PaintBuffer() const { return paintBuffer_; }
   bool Threading() const { return thread_ != nullptr; }
@@ -158,14 +158,14 @@ class TCustomVorlascreen : public QWidget {
   void WaitForThread();
 
   void CalcPictureRect();
-  void InvalidateArea(platform::TRect A);
+  void InvalidateArea(raster::TRect A);
   void InvalidateControl();
   void RepaintPending();
   void BgPictureChanged();
   void DrawBackground(QPainter& buffer);
   void AdjustClientSize();
-  platform::TRect ClientRect() const { return {0, 0, width(), height()}; }
-  platform::TRect StretchTarget() const;
+  raster::TRect ClientRect() const { return {0, 0, width(), height()}; }
+  raster::TRect StretchTarget() const;
 
   // Preparation steps of LoadPicture.
   void FitPicture();
@@ -187,20 +187,20 @@ class TCustomVorlascreen : public QWidget {
   TShowStyle style_ = 101;
   bool threaded_ = true;
   TThreadPriority threadPriority_ = TThreadPriority::tpNormal;
-  platform::TColorRef color_ = 0;
+  raster::TColor color_ = 0;
   TAlign align_ = TAlign::alNone;
   bool transparentPaint_ = false;
 
   std::atomic<uint8_t> progress_{0};
   bool busy_ = false;
 
-  platform::TBitmap screen_;
+  raster::TBitmap screen_;
   QImage paintBuffer_;
-  std::optional<platform::TBitmap> snapshot_;
-  std::optional<platform::TBitmap> newPicture_;
-  platform::TRect pictureRect_;
-  platform::TRect contentRect_;
-  std::optional<platform::TBitmap> lastPicture_;
+  std::optional<raster::TBitmap> snapshot_;
+  std::optional<raster::TBitmap> newPicture_;
+  raster::TRect pictureRect_;
+  raster::TRect contentRect_;
+  std::optional<raster::TBitmap> lastPicture_;
   QPointer<TAnimateThread> thread_;
   bool painting_ = false;
   std::atomic<bool> stopping_{false};
@@ -221,6 +221,6 @@ class TVorlascreen : public TCustomVorlascreen {
 // With shrinkTo, a JPEG may be decoded at a reduced scale that still covers that size. False on failure,
 // except for a missing JPEG file, which leaves Target as it was.
 bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const std::string& FileName,
-                     std::optional<platform::TSize> shrinkTo = std::nullopt);
+                     std::optional<raster::TSize> shrinkTo = std::nullopt);
 
 }  // namespace imagesaver::transition

@@ -4,10 +4,10 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "app/run_mode.h"
 #include "platform/profile_file.h"
 #include "platform/program_path.h"
-#include "shell/run_mode.h"
-#include "shell/settings.h"
+#include "store/settings.h"
 
 namespace imagesaver::dialog {
 
@@ -21,9 +21,9 @@ void DialogTest::Start(std::string_view settings) {
   test::WriteFile(settingsFile_, settings);
   platform::SetProgramFilePath(data_ / kSaverName);
   // The shell keeps its settings file open; a test that starts twice reads the file it wrote again.
-  shell::LocateFiles();
-  shell::SettingsFile().Reload();
-  shell::InitShell();
+  store::LocateFiles();
+  store::SettingsFile().Reload();
+  app::InitShell();
   form_ = std::make_unique<TDistributeConfigForm>();
   form_->SetUrlOpener([this](const QUrl& url) { opened_.push_back(url); });
   form_->show();

@@ -23,7 +23,7 @@
 #include "dialog/dialog_fixture.h"
 #include "dialog/flat_controls.h"
 #include "dialog/links.h"
-#include "shell/settings.h"
+#include "store/settings.h"
 #include "support/temp_folder.h"
 
 namespace imagesaver::dialog {

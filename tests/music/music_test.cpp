@@ -66,8 +66,8 @@ class MusicTest : public ::testing::Test {
   void SetUp() override {
     test::EnsureQtApplication();
     MyMusicSet() = TMyMusicSet{};
-    saved_ = shell::SaverSetting();
-    shell::TSaverSetting& setting = shell::SaverSetting();
+    saved_ = store::SaverSetting();
+    store::TSaverSetting& setting = store::SaverSetting();
     setting.PlayMusic = true;
     setting.RandomMusic = false;
     setting.LoopMusic = false;
@@ -79,7 +79,7 @@ class MusicTest : public ::testing::Test {
     StopMusic();
     FreeMusicPlayers();
     MyMusicSet() = TMyMusicSet{};
-    shell::SaverSetting() = saved_;
+    store::SaverSetting() = saved_;
   }
 
   std::string Wav(const std::string& name, double seconds = 0.25) {
@@ -95,28 +95,28 @@ class MusicTest : public ::testing::Test {
   // Starts the music and lists the tracks in the order they went to a player, until `count` are there (or
   // the time is up); without loop it then watches a little longer for any track that should not come.
   Tracks Play(const Tracks& tracks, std::size_t count) {
-    shell::SaverSetting().Music = tracks;
+    store::SaverSetting().Music = tracks;
     Tracks started;
     SetTrackStartedHandler([&](const std::string& file) { started.push_back(file); });
     StartMusic();
-    if (test::ProcessEventsUntil([&] { return started.size() >= count; }) && !shell::SaverSetting().LoopMusic)
+    if (test::ProcessEventsUntil([&] { return started.size() >= count; }) && !store::SaverSetting().LoopMusic)
       test::ProcessEventsFor(400);
     SetTrackStartedHandler(nullptr);
     return started;
   }
 
   test::TempFolder folder_;
-  shell::TSaverSetting saved_;
+  store::TSaverSetting saved_;
   // Outputs that need no sound card; the GStreamer sink keeps real time so that every track is seen.
   test::ScopedEnv sink_{"IMAGESAVER_AUDIO_SINK", "fakesink sync=true"};
   test::ScopedEnv mp3Output_{"MPEGDLL_OUTPUT", "test"};
 };
 
 TEST_F(MusicTest, NothingStartsWithoutMusicOrWithPlayMusicOff) {
-  shell::SaverSetting().Music.clear();
+  store::SaverSetting().Music.clear();
   StartMusic();
-  shell::SaverSetting().Music = {Wav("a.wav")};
-  shell::SaverSetting().PlayMusic = false;
+  store::SaverSetting().Music = {Wav("a.wav")};
+  store::SaverSetting().PlayMusic = false;
   StartMusic();
   EXPECT_TRUE(MyMusicSet().tracks.empty());
   EXPECT_EQ(MusicMediaPlayer(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(MusicTest, PlaysEveryTrackInOrderThroughItsPlayerThenFallsSilent) {
 }
 
 TEST_F(MusicTest, LoopStartsOverAfterTheLastTrack) {
-  shell::SaverSetting().LoopMusic = true;
+  store::SaverSetting().LoopMusic = true;
   const Tracks tracks = {Wav("a.wav"), Wav("b.wav"), Wav("c.wav")};
   EXPECT_EQ(Play(tracks, 5), (Tracks{tracks[0], tracks[1], tracks[2], tracks[0], tracks[1]}));
 }
@@ -174,8 +174,8 @@ TEST_F(MusicTest, ExtensionAndMediaPlayerMp3ChooseThePlayer) {
                         {backslashed, false, false}};
   for (const Case& c : cases) {
     FreeMusicPlayers();
-    shell::SaverSetting().MediaPlayerMp3 = c.mediaPlayerMp3;
-    shell::SaverSetting().Music = {c.file};
+    store::SaverSetting().MediaPlayerMp3 = c.mediaPlayerMp3;
+    store::SaverSetting().Music = {c.file};
     StartMusic();
     if (c.expectMp3Player) {
       ASSERT_NE(MusicMPEGPlayer(), nullptr) << c.file;
@@ -193,8 +193,8 @@ TEST_F(MusicTest, ExtensionAndMediaPlayerMp3ChooseThePlayer) {
 }
 
 TEST_F(MusicTest, ClosingStopsTheMusicAndNothingFollows) {
-  shell::SaverSetting().LoopMusic = true;
-  shell::SaverSetting().Music = {Wav("a.wav", 1.0), Wav("b.wav")};
+  store::SaverSetting().LoopMusic = true;
+  store::SaverSetting().Music = {Wav("a.wav", 1.0), Wav("b.wav")};
   StartMusic();
   ASSERT_TRUE(MusicMediaPlayer()->IsPlaying());
   ResetPlaylist();
@@ -206,9 +206,9 @@ TEST_F(MusicTest, ClosingStopsTheMusicAndNothingFollows) {
 }
 
 TEST_F(MusicTest, StartingAgainBeginsWithTheFirstTrack) {
-  shell::SaverSetting().LoopMusic = true;
+  store::SaverSetting().LoopMusic = true;
   const Tracks tracks = {Wav("a.wav", 0.5), Wav("b.wav", 0.5)};
-  shell::SaverSetting().Music = tracks;
+  store::SaverSetting().Music = tracks;
   StartMusic();
   ASSERT_TRUE(test::ProcessEventsUntil([&] { return MyMusicSet().current == tracks[1]; }));
   StartMusic();  // the report of the stopped track must not move the new playlist on

@@ -9,14 +9,15 @@
 #include <map>
 #include <set>
 
-#include "shell/media_list.h"
+#include "store/media_list.h"
 #include "support/picture_fixtures.h"
 #include "support/saver_fixture.h"
+#include "transition/scrambled_picture.h"
 
 namespace imagesaver::show {
 namespace {
 
-using shell::SaverSetting;
+using store::SaverSetting;
 using test::SaverFixture;
 
 class DriverTest : public ::testing::Test {
@@ -36,7 +37,7 @@ class DriverTest : public ::testing::Test {
     }
     saver_.WriteSettings(settings + "\n" + pictures);
     saver_.Load();
-    shell::ReadMediaList("Pictures", SaverSetting().Pictures);
+    store::ReadMediaList("Pictures", SaverSetting().Pictures);
   }
   std::unique_ptr<TRunVorlascreen> Driver(bool preview = false) {
     auto driver = std::make_unique<TRunVorlascreen>(&window_, preview);
@@ -154,10 +155,10 @@ TEST_F(DriverTest, RandomPositionTakesEffectFromTheSecondPicture) {
   auto driver = Driver();
   driver->ShowNext();
   // The first picture was prepared before the setting reached the control: not placed at all.
-  EXPECT_EQ(driver->Control()->Picture().Bitmap().Size(), (platform::TSize{100, 80}));
+  EXPECT_EQ(driver->Control()->Picture().Bitmap().Size(), (raster::TSize{100, 80}));
   driver->ShowNext();
   // The second is placed at random on a screen-sized picture.
-  EXPECT_EQ(driver->Control()->Picture().Bitmap().Size(), (platform::TSize{320, 240}));
+  EXPECT_EQ(driver->Control()->Picture().Bitmap().Size(), (raster::TSize{320, 240}));
 }
 
 TEST_F(DriverTest, BackgroundPictureOnlyOutsideThePreview) {
@@ -181,7 +182,7 @@ TEST_F(DriverTest, EmptyListStandsStillAndMissingFilesKeepThePicture) {
   Setup({"a.bmp", "b.bmp"}, "[Set]\nImageSequence=0\n");
   driver = Driver();
   driver->ShowNext();
-  const platform::TBitmap first = driver->Control()->ScreenBitmap();
+  const raster::TBitmap first = driver->Control()->ScreenBitmap();
   std::filesystem::remove(saver_.DataFolder() + "b.bmp");
   driver->ShowNext();
   EXPECT_EQ(driver->CurrentIndex(), 1);
@@ -192,18 +193,20 @@ TEST_F(DriverTest, ScrambledPicturesAreUnscrambledIntoTheTempFileAndItIsDeleted)
   QImage image(60, 40, QImage::Format_RGB32);
   image.fill(QColor(10, 200, 30));
   test::SaveImage(image, saver_.DataFolder() + "plain.bmp");
-  ASSERT_TRUE(UnscrambleFile(saver_.DataFolder() + "plain.bmp", saver_.DataFolder() + "secret.bmp"));
+  ASSERT_TRUE(
+      transition::UnscrambleFile(saver_.DataFolder() + "plain.bmp", saver_.DataFolder() + "secret.bmp"));
   EXPECT_NE(test::ReadFile(saver_.DataFolder() + "secret.bmp"),
             test::ReadFile(saver_.DataFolder() + "plain.bmp"));
   saver_.WriteSettings("[Set]\nImageEncrypt=1\nImageSize=3\n[Pictures]\n" + saver_.DataFolder() +
                        "secret.bmp=1\n");
   saver_.Load();
-  shell::ReadMediaList("Pictures", SaverSetting().Pictures);
+  store::ReadMediaList("Pictures", SaverSetting().Pictures);
   auto driver = Driver();
   driver->ShowNext();
-  EXPECT_EQ(driver->Control()->Picture().Bitmap().Pixel(30, 20), platform::MakeColor(10, 200, 30));
+  EXPECT_EQ(driver->Control()->Picture().Bitmap().Pixel(30, 20), raster::MakeColor(10, 200, 30));
   EXPECT_FALSE(std::filesystem::exists(saver_.DataFolder() + "tempimagefile.bmp"));
-  EXPECT_FALSE(UnscrambleFile(saver_.DataFolder() + "missing.bmp", saver_.DataFolder() + "x.bmp"));
+  EXPECT_FALSE(
+      transition::UnscrambleFile(saver_.DataFolder() + "missing.bmp", saver_.DataFolder() + "x.bmp"));
   EXPECT_EQ(EffectKey("C:\\p\\sun[1].jpg"), "sun1.jpg");
 }
 

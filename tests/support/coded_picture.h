@@ -4,20 +4,20 @@
 
 #include <optional>
 
-#include "platform/bitmap.h"
-#include "platform/geometry.h"
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
 
 namespace imagesaver::test {
 
 // The old picture's colour; its blue byte lacks the mark bit of coded pixels.
-inline constexpr platform::TColorRef kOldColour = platform::MakeColor(0x12, 0x34, 0x56);
+inline constexpr raster::TColor kOldColour = raster::MakeColor(0x12, 0x34, 0x56);
 
 // Pixel (x, y) holds red = x mod 256, green = y mod 256, blue = mark bit | x div 256 | (y div 256) << 3.
 // Works for pictures up to 2048 x 4096.
-platform::TBitmap CodedPicture(int32_t width, int32_t height);
+raster::TBitmap CodedPicture(int32_t width, int32_t height);
 // A picture of one colour.
-platform::TBitmap PlainPicture(int32_t width, int32_t height, platform::TColorRef colour = kOldColour);
+raster::TBitmap PlainPicture(int32_t width, int32_t height, raster::TColor colour = kOldColour);
 // The coordinates a coded pixel stands for; nothing for any other colour.
-std::optional<platform::TPoint> DecodePixel(platform::TColorRef colour);
+std::optional<raster::TPoint> DecodePixel(raster::TColor colour);
 
 }  // namespace imagesaver::test

@@ -2,7 +2,7 @@
 #include "support/saver_fixture.h"
 
 #include "platform/program_path.h"
-#include "shell/settings.h"
+#include "store/settings.h"
 
 namespace imagesaver::test {
 
@@ -14,7 +14,7 @@ SaverFixture::SaverFixture(std::string_view programName)
 }
 
 std::string SaverFixture::SettingsPath() const {
-  return DataFolder() + shell::ExtractBareName(programName_) + ".002";
+  return DataFolder() + store::ExtractBareName(programName_) + ".002";
 }
 
 void SaverFixture::WriteSettings(std::string_view content) const {
@@ -27,8 +27,8 @@ void SaverFixture::WriteRegistry(std::string_view content) const {
 
 void SaverFixture::Load() const {
   platform::SetProgramFilePath(ProgramPath());
-  shell::LocateFiles();
-  shell::LoadSettings();
+  store::LocateFiles();
+  store::LoadSettings();
 }
 
 }  // namespace imagesaver::test

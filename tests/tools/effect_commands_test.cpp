@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap_file.h"
+#include "raster/bitmap_file.h"
 #include "support/coded_picture.h"
 #include "support/temp_folder.h"
 #include "transition/effect_frame.h"
@@ -70,10 +70,10 @@ TEST(EffectCommandsTest, EffectsListsEveryIndexWithItsAvailability) {
 TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
   TempFolder folder;
   // The old picture has another size than the new one, so the tool must stretch it first.
-  const platform::TBitmap oldPicture = PlainPicture(30, 20);
-  const platform::TBitmap newPicture = CodedPicture(41, 29);
-  ASSERT_TRUE(platform::SaveBitmapFile(oldPicture, folder / "old.bmp"));
-  ASSERT_TRUE(platform::SaveBitmapFile(newPicture, folder / "new.bmp"));
+  const raster::TBitmap oldPicture = PlainPicture(30, 20);
+  const raster::TBitmap newPicture = CodedPicture(41, 29);
+  ASSERT_TRUE(raster::SaveBitmapFile(oldPicture, folder / "old.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(newPicture, folder / "new.bmp"));
   struct Case {
     int effect;
     int progress;
@@ -89,9 +89,9 @@ TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
     arguments.insert(arguments.end(), {folder / "old.bmp", folder / "new.bmp", folder / "out.bmp"});
     const TRun run = RunTool(folder, arguments);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    const auto frame = platform::LoadBitmapFile(folder / "out.bmp");
+    const auto frame = raster::LoadBitmapFile(folder / "out.bmp");
     ASSERT_TRUE(frame);
-    platform::TBitmap expected;
+    raster::TBitmap expected;
     transition::DrawEffectFrame(expected, oldPicture, newPicture, c.effect,
                                 static_cast<uint16_t>(c.step.empty() ? 4 : std::stoi(c.step)), c.progress);
     EXPECT_EQ(*frame, expected);
@@ -100,8 +100,8 @@ TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
 
 TEST(EffectCommandsTest, RenderWritesPngForPngNames) {
   TempFolder folder;
-  ASSERT_TRUE(platform::SaveBitmapFile(PlainPicture(16, 12), folder / "old.bmp"));
-  ASSERT_TRUE(platform::SaveBitmapFile(CodedPicture(16, 12), folder / "new.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(PlainPicture(16, 12), folder / "old.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(CodedPicture(16, 12), folder / "new.bmp"));
   const TRun run = RunTool(folder, {"render", "--progress=50", "--effect=5", folder / "old.bmp",
                                     folder / "new.bmp", folder / "out.PNG"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -113,7 +113,7 @@ TEST(EffectCommandsTest, RenderWritesPngForPngNames) {
 
 TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
   TempFolder folder;
-  ASSERT_TRUE(platform::SaveBitmapFile(PlainPicture(8, 6), folder / "old.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(PlainPicture(8, 6), folder / "old.bmp"));
   WriteFile(folder / "broken.bmp", "BM this is not a picture");
   const std::string old = folder / "old.bmp";
   const std::string out = folder / "out.bmp";
@@ -150,8 +150,8 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
 
 TEST(EffectCommandsTest, GalleryWritesAContactSheet) {
   TempFolder folder;
-  ASSERT_TRUE(platform::SaveBitmapFile(PlainPicture(40, 30), folder / "old.bmp"));
-  ASSERT_TRUE(platform::SaveBitmapFile(CodedPicture(40, 30), folder / "new.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(PlainPicture(40, 30), folder / "old.bmp"));
+  ASSERT_TRUE(raster::SaveBitmapFile(CodedPicture(40, 30), folder / "new.bmp"));
   const TRun run = RunTool(folder, {"gallery", folder / "old.bmp", folder / "new.bmp", folder / "sheet.png",
                                     "--progress", "30,60"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;

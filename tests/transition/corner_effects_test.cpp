@@ -10,8 +10,8 @@
 namespace imagesaver::test {
 namespace {
 
-using platform::TPoint;
-using platform::TRect;
+using raster::TPoint;
+using raster::TRect;
 
 TPieceList Same(std::initializer_list<TRect> areas) {
   TPieceList pieces;
@@ -136,7 +136,7 @@ TEST(CornerEffectsTest, EffectsDrawTheirPieces) {
 }
 
 // The pixels of a frame that show the new picture.
-int CountNewPixels(const platform::TBitmap& frame) {
+int CountNewPixels(const raster::TBitmap& frame) {
   int count = 0;
   for (int32_t y = 0; y < frame.Height(); ++y) {
     for (int32_t x = 0; x < frame.Width(); ++x) count += frame.Pixel(x, y) != kOldColour;
@@ -146,7 +146,7 @@ int CountNewPixels(const platform::TBitmap& frame) {
 
 TEST(CornerEffectsTest, RevealInToCentreShowsOnlySideBandsWhileYIsOne) {
   // 200 x 100 at 1%: X = 2, Y = 1, so hy = 0 and the top and bottom bands are empty.
-  const platform::TBitmap frame = DrawCodedFrame(54, 200, 100, 1);
+  const raster::TBitmap frame = DrawCodedFrame(54, 200, 100, 1);
   EXPECT_EQ(CountNewPixels(frame), 2 * 100);
   EXPECT_EQ(DecodePixel(frame.Pixel(0, 50)), (TPoint{0, 50}));
   EXPECT_EQ(DecodePixel(frame.Pixel(199, 50)), (TPoint{199, 50}));
@@ -154,20 +154,20 @@ TEST(CornerEffectsTest, RevealInToCentreShowsOnlySideBandsWhileYIsOne) {
 
 TEST(CornerEffectsTest, QuarterEffectsWhileTheExtentsAreBelowTwo) {
   // 50 x 40 at 1%: X = Y = 1, so hx = hy = 0.
-  const platform::TBitmap reveal = DrawCodedFrame(55, 50, 40, 1);
+  const raster::TBitmap reveal = DrawCodedFrame(55, 50, 40, 1);
   EXPECT_EQ(CountNewPixels(reveal), 4);
   for (const TPoint corner : {TPoint{0, 0}, TPoint{0, 39}, TPoint{49, 39}, TPoint{49, 0}}) {
     EXPECT_EQ(DecodePixel(reveal.Pixel(corner.X, corner.Y)), corner);
   }
   // Only the upper left piece of 56 draws: the quarter (0, 0, 26, 21) squeezed into one pixel.
-  const platform::TBitmap expand = DrawCodedFrame(56, 50, 40, 1);
+  const raster::TBitmap expand = DrawCodedFrame(56, 50, 40, 1);
   EXPECT_EQ(CountNewPixels(expand), 1);
   EXPECT_EQ(DecodePixel(expand.Pixel(0, 0)), (TPoint{13, 10}));
 }
 
 TEST(CornerEffectsTest, QuartersSlideInAtTheLastFrame) {
   // 800 x 600 at 99%: X = 792, Y = 594, cx = 400, cy = 300, hx = 396, hy = 297.
-  const platform::TBitmap frame = DrawCodedFrame(57, 800, 600, 99);
+  const raster::TBitmap frame = DrawCodedFrame(57, 800, 600, 99);
   // Upper left piece (-4, 0, 397, 301) from (0, 0, 401, 301), unscaled.
   EXPECT_EQ(DecodePixel(frame.Pixel(0, 0)), (TPoint{4, 0}));
   EXPECT_EQ(DecodePixel(frame.Pixel(396, 298)), (TPoint{400, 298}));
@@ -185,7 +185,7 @@ TEST(CornerEffectsTest, QuartersSlideInAtTheLastFrame) {
 TEST(CornerEffectsTest, AppearAndContractShowsOnlyTheMagnifiedPart) {
   // 100 x 50 at 10%: X = 10, Y = 5; effect 47 magnifies (0, 0, 10, 5) onto (0, 0, 190, 95), so the screen
   // shows a little more than the left half of the columns and rows of that part.
-  const platform::TBitmap frame = DrawCodedFrame(47, 100, 50, 10);
+  const raster::TBitmap frame = DrawCodedFrame(47, 100, 50, 10);
   EXPECT_EQ(CountNewPixels(frame), 100 * 50);
   EXPECT_EQ(DecodePixel(frame.Pixel(0, 0)), (TPoint{0, 0}));
   EXPECT_EQ(DecodePixel(frame.Pixel(99, 49)), (TPoint{5, 2}));

@@ -66,12 +66,12 @@ const std::vector<TEffectPieces>& HorizontalEffects() {
        }},
       {11,
        [](const TFrameGeometry& g) -> TPieceList {
-         const platform::TRect strip{(g.W - g.X) / 2, 0, (g.W + g.X) / 2, g.H};
+         const raster::TRect strip{(g.W - g.X) / 2, 0, (g.W + g.X) / 2, g.H};
          return {{strip, strip}};
        }},
       {12,
        [](const TFrameGeometry& g) -> TPieceList {
-         const platform::TRect left{0, 0, g.X / 2 + 1, g.H}, right{g.W - g.X / 2 - 1, 0, g.W, g.H};
+         const raster::TRect left{0, 0, g.X / 2 + 1, g.H}, right{g.W - g.X / 2 - 1, 0, g.W, g.H};
          return {{left, left}, {right, right}};
        }},
       {13,
@@ -121,7 +121,7 @@ TEST(EdgeEffectsTest, VerticalEffectsDrawTheTransposedPieces) {
     for (const TEffectPieces& effect : vertical) {
       SCOPED_TRACE(testing::Message() << "effect " << effect.Index << " on " << c.Width << "x" << c.Height
                                       << " at " << c.Progress << "%");
-      const platform::TBitmap frame = DrawCodedFrame(effect.Index, c.Width, c.Height, c.Progress);
+      const raster::TBitmap frame = DrawCodedFrame(effect.Index, c.Width, c.Height, c.Progress);
       const TPieceList pieces = Transposed(effect.Pieces(Transposed(g)));
       for (const std::string& failure : CheckFramePieces(frame, pieces)) ADD_FAILURE() << failure;
     }
@@ -143,7 +143,7 @@ TEST(EdgeEffectsTest, BuildUpEndsWithThePlainRestOfThePicture) {
   // 41 wide at 97%: X = 40, W div 20 = 2, so the smear strip is cut at the edge and the frame is the picture.
   for (int index : {16, 17, 33, 34}) {
     const bool vertical = index > 17;
-    const platform::TBitmap frame = DrawCodedFrame(index, vertical ? 29 : 41, vertical ? 41 : 29, 97);
+    const raster::TBitmap frame = DrawCodedFrame(index, vertical ? 29 : 41, vertical ? 41 : 29, 97);
     EXPECT_EQ(frame, CodedPicture(frame.Width(), frame.Height())) << "effect " << index;
   }
 }
@@ -155,9 +155,9 @@ TEST(EdgeEffectsTest, DuplicateNamesDrawDifferentPictures) {
 
 TEST(EdgeEffectsTest, SlidesShowOnlyThePartInsideTheScreen) {
   // 800 x 600 at 37%: X = 296. Effect 4's copy starts at -504, so column 0 shows picture column 504.
-  const platform::TBitmap frame = DrawCodedFrame(4, 800, 600, 37);
-  EXPECT_EQ(DecodePixel(frame.Pixel(0, 0)), (platform::TPoint{504, 0}));
-  EXPECT_EQ(DecodePixel(frame.Pixel(295, 599)), (platform::TPoint{799, 599}));
+  const raster::TBitmap frame = DrawCodedFrame(4, 800, 600, 37);
+  EXPECT_EQ(DecodePixel(frame.Pixel(0, 0)), (raster::TPoint{504, 0}));
+  EXPECT_EQ(DecodePixel(frame.Pixel(295, 599)), (raster::TPoint{799, 599}));
   EXPECT_EQ(frame.Pixel(296, 0), kOldColour);
 }
 

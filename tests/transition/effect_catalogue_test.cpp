@@ -92,7 +92,7 @@ TEST(MulDivTest, RoundsHalvesAwayFromZero) {
 
 TEST(CalcEffectExtentsTest, MeasuresProgressAlongTheLongerSide) {
   struct Case {
-    platform::TRect r;
+    raster::TRect r;
     uint16_t step;
     int32_t progress;
     TEffectExtents expected;
@@ -117,23 +117,25 @@ TEST(CalcEffectExtentsTest, MeasuresProgressAlongTheLongerSide) {
 TEST(DrawEffectFrameTest, RestoresTheSnapshotThenDrawsLikeTheControl) {
   using test::CodedPicture;
   using test::PlainPicture;
-  const platform::TBitmap picture = CodedPicture(20, 10);
-  const platform::TBitmap snapshot = PlainPicture(20, 10);
-  platform::TBitmap screen = CodedPicture(7, 3);  // stale content of another size
+  const raster::TBitmap picture = CodedPicture(20, 10);
+  const raster::TBitmap snapshot = PlainPicture(20, 10);
+  raster::TBitmap screen = CodedPicture(7, 3);  // stale content of another size
   DrawEffectFrame(screen, snapshot, picture, 5, 4, 50);
-  platform::TBitmap expected = snapshot;
-  FindEffect(5)->Proc(expected, picture, picture.Bounds(), 4, 50);
+  raster::TBitmap expected = snapshot;
+  FindEffect(5)->Proc(TEffectFrame(expected, picture, picture.Bounds(), 4, 50));
   EXPECT_EQ(screen, expected);
 
   DrawEffectFrame(screen, snapshot, picture, 5, 4, 0);
   EXPECT_EQ(screen, snapshot);
   DrawEffectFrame(screen, snapshot, picture, 5, 4, 100);
   EXPECT_EQ(screen, picture);
-  // No procedure yet, or Style 0: the whole new picture at once.
-  DrawEffectFrame(screen, snapshot, picture, 118, 4, 50);
-  EXPECT_EQ(screen, picture);
-  DrawEffectFrame(screen, snapshot, picture, 0, 4, 50);
-  EXPECT_EQ(screen, picture);
+  // Style 0 has no procedure: the old content stays and the caller is told to draw the frame itself.
+  EXPECT_EQ(DrawEffectFrame(screen, snapshot, picture, 0, 4, 50), TFrameContent::NoEffect);
+  EXPECT_EQ(screen, snapshot);
+  bool before = false;
+  EXPECT_EQ(DrawEffectFrame(screen, snapshot, picture, 5, 4, 50, [&] { before = screen == snapshot; }),
+            TFrameContent::EffectShare);
+  EXPECT_TRUE(before) << "the hook runs between the restore and the effect";
   // A snapshot of another size is stretched to the picture's.
   DrawEffectFrame(screen, PlainPicture(3, 2), picture, 5, 4, 0);
   EXPECT_EQ(screen, snapshot);
@@ -141,14 +143,14 @@ TEST(DrawEffectFrameTest, RestoresTheSnapshotThenDrawsLikeTheControl) {
 
 TEST(EffectProceduresTest, SurviveDegeneratePictures) {
   for (const auto size :
-       {platform::TSize{0, 0}, platform::TSize{1, 1}, platform::TSize{2, 1}, platform::TSize{1, 3}}) {
+       {raster::TSize{0, 0}, raster::TSize{1, 1}, raster::TSize{2, 1}, raster::TSize{1, 3}}) {
     for (int index = 1; index <= kEffectCount; ++index) {
       if (!IsEffectAvailable(index)) continue;
       for (int32_t progress : {1, 50, 99}) {
         for (uint16_t step : {uint16_t{1}, uint16_t{100}}) {
-          platform::TBitmap screen = test::PlainPicture(size.Width, size.Height);
-          const platform::TBitmap picture = test::CodedPicture(size.Width, size.Height);
-          FindEffect(index)->Proc(screen, picture, picture.Bounds(), step, progress);
+          raster::TBitmap screen = test::PlainPicture(size.Width, size.Height);
+          const raster::TBitmap picture = test::CodedPicture(size.Width, size.Height);
+          FindEffect(index)->Proc(TEffectFrame(screen, picture, picture.Bounds(), step, progress));
           EXPECT_EQ(screen.Size(), picture.Size());
         }
       }

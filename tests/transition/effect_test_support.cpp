@@ -17,15 +17,15 @@ const std::vector<TFrameCase>& FrameCases() {
   return cases;
 }
 
-platform::TBitmap DrawCodedFrame(int index, int32_t width, int32_t height, int32_t progress, uint16_t step) {
-  platform::TBitmap screen = PlainPicture(width, height);
-  const platform::TBitmap picture = CodedPicture(width, height);
+raster::TBitmap DrawCodedFrame(int index, int32_t width, int32_t height, int32_t progress, uint16_t step) {
+  raster::TBitmap screen = PlainPicture(width, height);
+  const raster::TBitmap picture = CodedPicture(width, height);
   const transition::TEffect* effect = transition::FindEffect(index);
   if (effect == nullptr || effect->Proc == nullptr) {
     ADD_FAILURE() << "effect " << index << " has no procedure";
     return screen;
   }
-  effect->Proc(screen, picture, picture.Bounds(), step, progress);
+  effect->Proc(transition::TEffectFrame(screen, picture, picture.Bounds(), step, progress));
   return screen;
 }
 
@@ -36,7 +36,7 @@ void ExpectEffectsDrawTheirPieces(const std::vector<TEffectPieces>& effects) {
     for (const TEffectPieces& effect : effects) {
       SCOPED_TRACE(testing::Message() << "effect " << effect.Index << " on " << c.Width << "x" << c.Height
                                       << " at " << c.Progress << "% (X " << g.X << ", Y " << g.Y << ")");
-      const platform::TBitmap frame = DrawCodedFrame(effect.Index, c.Width, c.Height, c.Progress);
+      const raster::TBitmap frame = DrawCodedFrame(effect.Index, c.Width, c.Height, c.Progress);
       for (const std::string& failure : CheckFramePieces(frame, effect.Pieces(g))) ADD_FAILURE() << failure;
     }
   }

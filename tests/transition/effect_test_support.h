@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 #include "transition/piece_check.h"
 
 namespace imagesaver::test {
@@ -28,8 +28,7 @@ struct TFrameCase {
 const std::vector<TFrameCase>& FrameCases();
 
 // Draws entry `index` at `progress` over a picture of kOldColour from a CodedPicture of the given size.
-platform::TBitmap DrawCodedFrame(int index, int32_t width, int32_t height, int32_t progress,
-                                 uint16_t step = 4);
+raster::TBitmap DrawCodedFrame(int index, int32_t width, int32_t height, int32_t progress, uint16_t step = 4);
 
 // For every frame case, draws each effect and checks it against its pieces.
 void ExpectEffectsDrawTheirPieces(const std::vector<TEffectPieces>& effects);

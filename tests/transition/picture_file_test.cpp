@@ -10,16 +10,16 @@
 namespace imagesaver::transition {
 namespace {
 
-using platform::MakeColor;
-using platform::TSize;
+using raster::MakeColor;
+using raster::TSize;
 using test::TempFolder;
 
-constexpr platform::TColorRef kBackground = MakeColor(10, 20, 30);
+constexpr raster::TColor kBackground = MakeColor(10, 20, 30);
 
-bool Near(platform::TColorRef a, platform::TColorRef b, int tolerance = 12) {
-  return std::abs(platform::RedOf(a) - platform::RedOf(b)) <= tolerance &&
-         std::abs(platform::GreenOf(a) - platform::GreenOf(b)) <= tolerance &&
-         std::abs(platform::BlueOf(a) - platform::BlueOf(b)) <= tolerance;
+bool Near(raster::TColor a, raster::TColor b, int tolerance = 12) {
+  return std::abs(raster::RedOf(a) - raster::RedOf(b)) <= tolerance &&
+         std::abs(raster::GreenOf(a) - raster::GreenOf(b)) <= tolerance &&
+         std::abs(raster::BlueOf(a) - raster::BlueOf(b)) <= tolerance;
 }
 
 QImage TwoColours(int width, int height) {

@@ -12,13 +12,13 @@
 namespace imagesaver::transition {
 namespace {
 
-using platform::MakeColor;
-using platform::TBitmap;
-using platform::TRect;
-using platform::TSize;
+using raster::MakeColor;
+using raster::TBitmap;
+using raster::TRect;
+using raster::TSize;
 
-constexpr platform::TColorRef kBack = MakeColor(0, 90, 0);
-constexpr platform::TColorRef kCaption = MakeColor(255, 255, 0);
+constexpr raster::TColor kBack = MakeColor(0, 90, 0);
+constexpr raster::TColor kCaption = MakeColor(255, 255, 0);
 
 class PreparationTest : public ::testing::Test {
  protected:
@@ -46,7 +46,7 @@ class PreparationTest : public ::testing::Test {
   TSize Prepared() { return control_.Picture().Bitmap().Size(); }
   static int ColumnAt(const TBitmap& bitmap, int x, int y) {
     const auto colour = bitmap.Pixel(x, y);
-    return platform::RedOf(colour) + 256 * (platform::BlueOf(colour) / 16);
+    return raster::RedOf(colour) + 256 * (raster::BlueOf(colour) / 16);
   }
   // The rows that hold caption-coloured pixels.
   std::pair<int, int> CaptionRows() {

@@ -10,7 +10,7 @@
 namespace imagesaver::test {
 namespace {
 
-using platform::TRect;
+using raster::TRect;
 
 // One axis of a piece as drawn: destination coordinates [low, low + length) take source coordinates
 // [sourceLow, sourceLow + sourceLength), reversed when mirrored.
@@ -67,7 +67,7 @@ std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces
   return result;
 }
 
-std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
+std::vector<std::string> CheckFramePieces(const raster::TBitmap& frame,
                                           const std::vector<TExpectedPiece>& pieces) {
   struct TDrawn {
     TAxis x;
@@ -88,7 +88,7 @@ std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
       for (std::size_t n = 0; n < drawn.size(); ++n) {
         if (drawn[n].x.Covers(x) && drawn[n].y.Covers(y)) owner = static_cast<int>(n);
       }
-      const std::optional<platform::TPoint> source = DecodePixel(frame.Pixel(x, y));
+      const std::optional<raster::TPoint> source = DecodePixel(frame.Pixel(x, y));
       std::ostringstream failure;
       failure << "pixel (" << x << ", " << y << ")";
       if (owner < 0) {

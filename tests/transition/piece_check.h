@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
-#include "platform/geometry.h"
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
 
 namespace imagesaver::test {
 
 struct TExpectedPiece {
-  platform::TRect To;
-  platform::TRect From;
+  raster::TRect To;
+  raster::TRect From;
   // Drawn through MirrorCopy with these flags.
   bool FlipVertical = false;
   bool FlipHorizontal = false;
@@ -24,7 +24,7 @@ struct TFrameGeometry {
   int32_t H = 0;
   int32_t X = 0;
   int32_t Y = 0;
-  platform::TRect Whole() const { return {0, 0, W, H}; }
+  raster::TRect Whole() const { return {0, 0, W, H}; }
 };
 
 // The same pieces with x and y, left and top, right and bottom exchanged.
@@ -33,7 +33,7 @@ std::vector<TExpectedPiece> Transposed(const std::vector<TExpectedPiece>& pieces
 
 // The first few mismatches between `frame` (drawn over kOldColour from a CodedPicture of the frame's size)
 // and the pieces drawn in order; empty when the frame is right.
-std::vector<std::string> CheckFramePieces(const platform::TBitmap& frame,
+std::vector<std::string> CheckFramePieces(const raster::TBitmap& frame,
                                           const std::vector<TExpectedPiece>& pieces);
 
 }  // namespace imagesaver::test

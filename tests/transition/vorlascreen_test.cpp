@@ -10,23 +10,23 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/blit.h"
+#include "raster/blit.h"
 #include "transition/effect_frame.h"
 
 namespace imagesaver::transition {
 namespace {
 
-using platform::MakeColor;
-using platform::TBitmap;
-using platform::TRect;
+using raster::MakeColor;
+using raster::TBitmap;
+using raster::TRect;
 
-constexpr platform::TColorRef kOld = MakeColor(200, 0, 0);
-constexpr platform::TColorRef kNew = MakeColor(0, 0, 200);
-constexpr platform::TColorRef kBack = MakeColor(0, 90, 0);
+constexpr raster::TColor kOld = MakeColor(200, 0, 0);
+constexpr raster::TColor kNew = MakeColor(0, 0, 200);
+constexpr raster::TColor kBack = MakeColor(0, 90, 0);
 
-TBitmap Solid(int32_t width, int32_t height, platform::TColorRef colour) {
+TBitmap Solid(int32_t width, int32_t height, raster::TColor colour) {
   TBitmap bitmap(width, height);
-  platform::FillRect(bitmap, bitmap.Bounds(), colour);
+  raster::FillRect(bitmap, bitmap.Bounds(), colour);
   return bitmap;
 }
 
@@ -78,7 +78,7 @@ class VorlascreenTest : public ::testing::Test {
     return condition();
   }
 
-  void ShowFirst(platform::TColorRef colour = kOld) {
+  void ShowFirst(raster::TColor colour = kOld) {
     control_.Picture().Assign(Solid(200, 100, colour));
     control_.SetStyle(0);
     control_.Execute();

@@ -8,128 +8,88 @@ namespace imagesaver::effects {
 
 // Corner effects.
 
-void ExpandFromBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                           int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.W - f.X, f.H - f.Y, f.W, f.H}, f.Whole());
+void ExpandFromBottomRight(const TEffectFrame& f) {
+  f.Copy({f.W - f.X, f.H - f.Y, f.W, f.H}, f.R);
 }
 
-void ExpandFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                        int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.W - f.X, 0, f.W, f.Y}, f.Whole());
+void ExpandFromTopRight(const TEffectFrame& f) {
+  f.Copy({f.W - f.X, 0, f.W, f.Y}, f.R);
 }
 
-void ExpandFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                       int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({0, 0, f.X, f.Y}, f.Whole());
+void ExpandFromTopLeft(const TEffectFrame& f) {
+  f.Copy({0, 0, f.X, f.Y}, f.R);
 }
 
-void ExpandFromBottomLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                          int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({0, f.H - f.Y, f.X, f.H}, f.Whole());
+void ExpandFromBottomLeft(const TEffectFrame& f) {
+  f.Copy({0, f.H - f.Y, f.X, f.H}, f.R);
 }
 
-void SlideInFromBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                            int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.W - f.X, f.H - f.Y, 2 * f.W - f.X, 2 * f.H - f.Y}, f.Whole());
+void SlideInFromBottomRight(const TEffectFrame& f) {
+  f.Copy({f.W - f.X, f.H - f.Y, 2 * f.W - f.X, 2 * f.H - f.Y}, f.R);
 }
 
-void SlideInFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                         int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.W - f.X, f.Y - f.H, 2 * f.W - f.X, f.Y}, f.Whole());
+void SlideInFromTopRight(const TEffectFrame& f) {
+  f.Copy({f.W - f.X, f.Y - f.H, 2 * f.W - f.X, f.Y}, f.R);
 }
 
-void SlideInFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                        int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.X - f.W, f.Y - f.H, f.X, f.Y}, f.Whole());
+void SlideInFromTopLeft(const TEffectFrame& f) {
+  f.Copy({f.X - f.W, f.Y - f.H, f.X, f.Y}, f.R);
 }
 
-void SlideInFromBottomLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                           int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({f.X - f.W, f.H - f.Y, f.X, 2 * f.H - f.Y}, f.Whole());
+void SlideInFromBottomLeft(const TEffectFrame& f) {
+  f.Copy({f.X - f.W, f.H - f.Y, f.X, 2 * f.H - f.Y}, f.R);
 }
 
-void RevealFromTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                       int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealFromTopLeft(const TEffectFrame& f) {
   f.Reveal({0, 0, f.X, f.Y});
 }
 
-void RevealFromBottomLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                          int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealFromBottomLeft(const TEffectFrame& f) {
   f.Reveal({0, f.H - f.Y, f.X, f.H});
 }
 
-void RevealFromBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                           int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealFromBottomRight(const TEffectFrame& f) {
   f.Reveal({f.W - f.X, f.H - f.Y, f.W, f.H});
 }
 
-void RevealFromTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                        int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealFromTopRight(const TEffectFrame& f) {
   f.Reveal({f.W - f.X, 0, f.W, f.Y});
 }
 
-void AppearAndContractToTopLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                                int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void AppearAndContractToTopLeft(const TEffectFrame& f) {
   f.Copy({0, 0, 2 * f.W - f.X, 2 * f.H - f.Y}, {0, 0, f.X, f.Y});
 }
 
-void AppearAndContractToBottomLeft(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                                   int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void AppearAndContractToBottomLeft(const TEffectFrame& f) {
   f.Copy({0, f.Y - f.H, 2 * f.W - f.X, f.H}, {0, f.H - f.Y, f.X, f.H});
 }
 
-void AppearAndContractToBottomRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                                    int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void AppearAndContractToBottomRight(const TEffectFrame& f) {
   f.Copy({f.X - f.W, f.Y - f.H, f.W, f.H}, {f.W - f.X, f.H - f.Y, f.W, f.H});
 }
 
-void AppearAndContractToTopRight(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                                 int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void AppearAndContractToTopRight(const TEffectFrame& f) {
   f.Copy({f.X - f.W, 0, f.W, 2 * f.H - f.Y}, {f.W - f.X, 0, f.W, f.Y});
 }
 
 // Centre effects.
 
-void AppearAndContractToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                               int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void AppearAndContractToMiddle(const TEffectFrame& f) {
   f.Copy({f.X - f.W, f.Y - f.H, 2 * f.W - f.X, 2 * f.H - f.Y},
          {(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2});
 }
 
-void ExpandOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                         int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
-  f.Copy({(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2}, f.Whole());
+void ExpandOutFromCentre(const TEffectFrame& f) {
+  f.Copy({(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2}, f.R);
 }
 
-void RevealOutFromCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                         int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealOutFromCentre(const TEffectFrame& f) {
   f.Reveal({(f.W - f.X) / 2, (f.H - f.Y) / 2, (f.W + f.X) / 2, (f.H + f.Y) / 2});
 }
 
 // Effects with several pieces. hx, hy: half the extents; cx, cy: the middle column and row.
 
-void RevealInToCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                      int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void RevealInToCentre(const TEffectFrame& f) {
   const int32_t hx = f.X / 2, hy = f.Y / 2;
   f.Reveal({0, 0, f.W, hy});          // top band
   f.Reveal({0, f.H - hy, f.W, f.H});  // bottom band
@@ -137,9 +97,7 @@ void RevealInToCentre(TBitmap& Screen, const TBitmap& Picture, const TRect& R, u
   f.Reveal({f.W - hx, 0, f.W, f.H});  // right band
 }
 
-void QuartersRevealInToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                              int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void QuartersRevealInToMiddle(const TEffectFrame& f) {
   const int32_t hx = f.X / 2, hy = f.Y / 2;
   f.Reveal({0, 0, hx + 1, hy + 1});
   f.Reveal({0, f.H - hy - 1, hx + 1, f.H});
@@ -147,9 +105,7 @@ void QuartersRevealInToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRe
   f.Reveal({f.W - hx - 1, 0, f.W, hy + 1});
 }
 
-void QuartersExpandToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                            int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void QuartersExpandToMiddle(const TEffectFrame& f) {
   const int32_t hx = f.X / 2, hy = f.Y / 2;
   const int32_t cx = f.W / 2, cy = f.H / 2;
   f.Copy({0, 0, hx + 1, hy + 1}, {0, 0, cx + 1, cy + 1});
@@ -158,9 +114,7 @@ void QuartersExpandToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRect
   f.Copy({f.W - hx, 0, f.W, hy + 1}, {cx + 1, 0, f.W, cy + 1});
 }
 
-void QuartersSlideInToMiddle(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step,
-                             int32_t Progress) {
-  const TFrame f(Screen, Picture, R, Step, Progress);
+void QuartersSlideInToMiddle(const TEffectFrame& f) {
   const int32_t hx = f.X / 2, hy = f.Y / 2;
   const int32_t cx = f.W / 2, cy = f.H / 2;
   // Upper left quarter in from the left, upper right down from the top, lower right in from the right,

@@ -1,30 +1,9 @@
 // The drawing helpers the effect families share.
 #include "transition/effects/drawing.h"
 
-#include "platform/blit.h"
+#include "raster/blit.h"
 
 namespace imagesaver::effects {
-
-TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R, uint16_t Step, int32_t Progress)
-    : TFrame(Screen, Picture, R, transition::CalcEffectExtents(R, Step, Progress)) {}
-
-TFrame::TFrame(TBitmap& Screen, const TBitmap& Picture, const TRect& R,
-               const transition::TEffectExtents& extents)
-    : W(extents.Width),
-      H(extents.Height),
-      X(extents.ExtentX),
-      Y(extents.ExtentY),
-      screen_(Screen),
-      picture_(Picture),
-      whole_(R) {}
-
-void TFrame::Copy(const TRect& to, const TRect& from) const {
-  platform::StretchCopy(screen_, to, picture_, from);
-}
-
-void TFrame::Mirrored(const TRect& to, const TRect& from, bool flipVertical, bool flipHorizontal) const {
-  MirrorCopy(screen_, to, picture_, flipVertical, flipHorizontal, from);
-}
 
 void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool FlipVertical,
                 bool FlipHorizontal, TRect Sr) {
@@ -38,7 +17,12 @@ void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool Fli
     to.Top = D.Bottom + 1;
     to.Bottom = D.Top - 1;
   }
-  platform::StretchCopy(target, to, source, Sr);
+  raster::StretchCopy(target, to, source, Sr);
+}
+
+void Mirrored(const TEffectFrame& f, const TRect& to, const TRect& from, bool flipVertical,
+              bool flipHorizontal) {
+  MirrorCopy(f.Screen, to, f.Picture, flipVertical, flipHorizontal, from);
 }
 
 }  // namespace imagesaver::effects

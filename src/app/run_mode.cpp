@@ -1,5 +1,5 @@
 // Program entry: single-instance guard, command line, shell start-up and the change-password mode.
-#include "shell/run_mode.h"
+#include "app/run_mode.h"
 
 #include <QApplication>
 #include <cstdint>
@@ -14,12 +14,12 @@
 #include "platform/random.h"
 #include "platform/shared_library.h"
 #include "platform/text.h"
-#include "shell/media_list.h"
-#include "shell/settings.h"
 #include "show/fullscreen_form.h"
 #include "show/preview_forms.h"
+#include "store/media_list.h"
+#include "store/settings.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::app {
 namespace {
 
 // The change-password export of the system folder's "MPR.DLL": registry key name, parent window, two
@@ -110,12 +110,12 @@ platform::WindowHandle ParseParentHandle(const std::string& argument) {
 
 void InitShell() {
   platform::Randomize();
-  LocateFiles();
-  LoadSettings();
-  auto& setting = SaverSetting();
-  ReadMediaList("Pictures", setting.Pictures);
-  ReadMediaList("Music", setting.Music);
-  if (setting.ImageSequence == 2) ShuffleList(setting.Pictures);
+  store::LocateFiles();
+  store::LoadSettings();
+  auto& setting = store::SaverSetting();
+  store::ReadMediaList("Pictures", setting.Pictures);
+  store::ReadMediaList("Music", setting.Music);
+  if (setting.ImageSequence == 2) store::ShuffleList(setting.Pictures);
 }
 
 void RunChangePassword(platform::WindowHandle parent) {
@@ -129,8 +129,8 @@ void RunChangePassword(platform::WindowHandle parent) {
 }
 
 bool UseStaticPreview() {
-  auto& setting = SaverSetting();
-  return setting.Build_UseStaticPreview && ResolveItem(setting.Build_StaticImage);
+  auto& setting = store::SaverSetting();
+  return setting.Build_UseStaticPreview && store::ResolveItem(setting.Build_StaticImage);
 }
 
 int RunSaver(int argc, char** argv) {
@@ -148,4 +148,4 @@ int RunSaver(int argc, char** argv) {
   return RunMainWindow(argc, argv, commandLine);
 }
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::app

@@ -1,15 +1,15 @@
 // The row gather: every offset pattern the stretching copy produces (magnified, squeezed, mirrored, uneven)
 // gives exactly the pixels of the table, and nothing outside the row is written.
-#include "platform/row_gather.h"
+#include "raster/row_gather.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 namespace {
 
 TEST(RowGatherTest, GathersExactlyThePixelsOfTheTable) {
@@ -59,4 +59,4 @@ TEST(RowGatherTest, GathersExactlyThePixelsOfTheTable) {
 }
 
 }  // namespace
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

@@ -1,13 +1,13 @@
 // Block copies and fills on 24-bit bitmaps.
-#include "platform/blit.h"
+#include "raster/blit.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/row_gather.h"
+#include "raster/row_gather.h"
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 namespace {
 
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
@@ -170,11 +170,11 @@ void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
   StretchCopy(bitmap, to, part, from.Translated(-kept.Left, -kept.Top));
 }
 
-void FillRect(TBitmap& target, const TRect& rect, TColorRef colour) {
+void FillRect(TBitmap& target, const TRect& rect, TColor colour) {
   FillRect(target, rect, colour, target.Bounds());
 }
 
-void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect& clip) {
+void FillRect(TBitmap& target, const TRect& rect, TColor colour, const TRect& clip) {
   const TRect area = rect.Intersected(clip).Intersected(target.Bounds());
   if (area.IsEmpty()) return;
   uint8_t* first = target.Row(area.Top) + area.Left * kBpp;
@@ -188,4 +188,4 @@ void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect&
     std::memcpy(target.Row(y) + area.Left * kBpp, first, bytes);
 }
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

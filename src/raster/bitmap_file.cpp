@@ -1,5 +1,5 @@
 // Bitmap files: the uncompressed 24-bit BMP form of a TBitmap.
-#include "platform/bitmap_file.h"
+#include "raster/bitmap_file.h"
 
 #include <cstdint>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 14;
@@ -89,4 +89,4 @@ std::optional<TBitmap> LoadBitmapFile(const std::string& path) {
   return bitmap;
 }
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

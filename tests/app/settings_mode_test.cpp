@@ -1,9 +1,9 @@
 // The command lines that open the settings dialog.
 #include <gtest/gtest.h>
 
-#include "shell/run_mode.h"
+#include "app/run_mode.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::app {
 namespace {
 
 TEST(SettingsModeTest, CommandLinesThatOpenTheSettingsDialog) {
@@ -19,4 +19,4 @@ TEST(SettingsModeTest, CommandLinesThatOpenTheSettingsDialog) {
 }
 
 }  // namespace
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::app

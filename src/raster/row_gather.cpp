@@ -1,17 +1,17 @@
 // Gathering one row of 24-bit pixels through a table of source offsets.
-#include "platform/row_gather.h"
+#include "raster/row_gather.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define IMAGESAVER_SHUFFLE_GATHER 1
 #endif
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 namespace {
 
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
@@ -128,4 +128,4 @@ void TRowGather::Run(uint8_t* out, const uint8_t* in) const {
                static_cast<int32_t>(offsets_.size()) - scalarFrom_);
 }
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

@@ -8,19 +8,16 @@
 #include <vector>
 
 #include "platform/profile_file.h"
+#include "raster/colour.h"
+#include "store/setting_values.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 
 // A media list: resolved entries in list order; the same entry may occur twice.
 using TMediaList = std::vector<std::string>;
 
 // The effect indices 1 to 150 allowed for a transition (bit 0 is never set).
-using TEffectSet = std::bitset<151>;
-
-// A colour as the settings file stores it: red in the low byte, then green, then blue.
-using TColor = int32_t;
-
-enum class TCaptionPosition : int32_t { None = 0, BelowPicture, AbovePicture, ScreenBottom, ScreenTop, AtXY };
+using TEffectSet = std::bitset<kEffectCount + 1>;
 
 // Every setting, one field per key of the settings file, named after its key, with its default.
 struct TSaverSetting {
@@ -33,12 +30,12 @@ struct TSaverSetting {
   int32_t ImageSequence = 1;  // byte
   bool ClearOldImage = false;
   int32_t ImageInterval = 3;
-  TColor BackgroundColor = 0;
+  raster::TColor BackgroundColor = 0;
   int32_t EffectSpeed2 = 3;
   bool RandomPosition = false;
   bool ImageEncrypt = false;
   bool TransparentMode = false;
-  TColor TransparentModeColor = 0;
+  raster::TColor TransparentModeColor = 0;
   bool ShowSplash = false;
   std::string SplashImage;
   bool Back_Mode_UseColor = true;
@@ -78,7 +75,7 @@ struct TSaverSetting {
   int32_t Y = 10;
   std::string FontName = "MS Sans Serif";
   int32_t FontSize = 9;
-  TColor FontColor = 16777215;
+  raster::TColor FontColor = 16777215;
   bool FontBold = false;
   bool FontItalic = false;
   bool FontUnderline = false;
@@ -176,4 +173,4 @@ std::string ShellDisplayName(std::string_view path);
 // One "Section.Key=value" line for every field of the store, in the order of the settings file's tables.
 std::vector<std::string> DescribeSettings(const TSaverSetting& setting);
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

@@ -1,11 +1,11 @@
 // Run modes: the command line decides the mode and the parent window.
-#include "shell/run_mode.h"
+#include "app/run_mode.h"
 
 #include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::app {
 namespace {
 
 TEST(ParseCommandLineTest, ChoosesTheRunModeFromTheCharacterAfterTheSwitch) {
@@ -49,4 +49,4 @@ TEST(ParseCommandLineTest, ChoosesTheRunModeFromTheCharacterAfterTheSwitch) {
 }
 
 }  // namespace
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::app

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 
 struct TPoint {
   int32_t X = 0;
@@ -47,4 +47,4 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

@@ -1,12 +1,12 @@
 // The settings store: locating the saver's files, reading every key with its rules, saving it back.
-#include "shell/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "support/saver_fixture.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 namespace {
 
 using test::ReadFile;
@@ -241,4 +241,4 @@ TEST(SettingsHelpersTest, ShellDisplayNameIsTheFilesOwnName) {
 }
 
 }  // namespace
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

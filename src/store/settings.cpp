@@ -1,5 +1,5 @@
 // The settings store: locating the settings file, and reading and writing every key through one table.
-#include "shell/settings.h"
+#include "store/settings.h"
 
 #include <fstream>
 #include <memory>
@@ -9,7 +9,7 @@
 #include "platform/program_path.h"
 #include "platform/registry.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 namespace {
 
 using platform::ProfileFile;
@@ -327,7 +327,7 @@ TEffectSet ParseEffectSet(std::string_view text) {
     // Only sign and decimal digits or "$" and hexadecimal digits count; anything else is skipped.
     if (token.find_first_of("xX") != std::string_view::npos) continue;
     const auto number = platform::ParseProfileInteger(token);
-    if (number && *number >= 1 && *number <= 150) effects.set(static_cast<std::size_t>(*number));
+    if (number && *number >= 1 && *number <= kEffectCount) effects.set(static_cast<std::size_t>(*number));
   }
   return effects;
 }
@@ -368,4 +368,4 @@ std::string ShellDisplayName(std::string_view path) {
   return std::string(path);
 }
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

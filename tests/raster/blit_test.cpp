@@ -1,6 +1,6 @@
 // The block copies and the fill: nearest-pixel stretching, mirroring, clipping that keeps the scale, sources
 // reaching outside their bitmap, copies of a bitmap onto itself, and fills.
-#include "platform/blit.h"
+#include "raster/blit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "support/coded_picture.h"
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 namespace {
 
 using test::CodedPicture;
@@ -172,7 +172,7 @@ TEST(StretchCopyWithinTest, GivesTheResultOfCopyingFromAnUnchangedDuplicate) {
 }
 
 TEST(FillRectTest, FillsTheRectangleCutToTheBitmapAndClip) {
-  const TColorRef red = MakeColor(255, 0, 0);
+  const TColor red = MakeColor(255, 0, 0);
   TBitmap target = PlainPicture(5, 3);
   FillRect(target, {-2, 1, 2, 9}, red);
   FillRect(target, {4, 0, 3, 3}, red);  // reversed: nothing
@@ -186,4 +186,4 @@ TEST(FillRectTest, FillsTheRectangleCutToTheBitmapAndClip) {
 }
 
 }  // namespace
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

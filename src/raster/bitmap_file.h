@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 
 // Writes `bitmap` as a 24-bit uncompressed BMP file (bottom-up rows). False when the file cannot be written.
 bool SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
@@ -15,4 +15,4 @@ bool SaveBitmapFile(const TBitmap& bitmap, const std::string& path);
 // pixel format or a damaged or truncated file.
 std::optional<TBitmap> LoadBitmapFile(const std::string& path);
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

@@ -2,10 +2,10 @@
 // mirroring, clipping), the same copy from a bitmap onto itself, and rectangle fill.
 #pragma once
 
-#include "platform/bitmap.h"
-#include "platform/geometry.h"
+#include "raster/bitmap.h"
+#include "raster/geometry.h"
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 
 // Rectangles passed to the copies may be reversed: a rectangle whose Right is less than its Left covers the
 // columns Right to Left - 1 (likewise rows for Bottom < Top). When the destination and the source run in
@@ -33,7 +33,7 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const 
 void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from);
 
 // Fills the rectangle, cut to the bitmap (and to the clip rectangle), with one colour.
-void FillRect(TBitmap& target, const TRect& rect, TColorRef colour);
-void FillRect(TBitmap& target, const TRect& rect, TColorRef colour, const TRect& clip);
+void FillRect(TBitmap& target, const TRect& rect, TColor colour);
+void FillRect(TBitmap& target, const TRect& rect, TColor colour, const TRect& clip);
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

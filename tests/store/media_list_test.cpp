@@ -1,5 +1,5 @@
 // Media lists: entry resolution, enable flags, folder expansion and the shuffle.
-#include "shell/media_list.h"
+#include "store/media_list.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/random.h"
 #include "support/saver_fixture.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 namespace {
 
 using test::SaverFixture;
@@ -128,4 +128,4 @@ TEST(ShuffleListTest, KeepsEveryEntryAndReachesEveryOrder) {
 }
 
 }  // namespace
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 
 class TRowGather {
  public:
@@ -38,4 +38,4 @@ class TRowGather {
   int32_t scalarFrom_ = 0;
 };
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

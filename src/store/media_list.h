@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/settings.h"
+#include "store/settings.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 
 // Replaces the list's content with the resolved, enabled entries of the section.
 void ReadMediaList(std::string_view section, TMediaList& list);
@@ -29,4 +29,4 @@ std::vector<std::string> ListFiles(std::string_view folder, std::string_view mas
 // Puts the list into a uniformly random order.
 void ShuffleList(TMediaList& list);
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

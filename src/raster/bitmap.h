@@ -5,25 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/geometry.h"
+#include "raster/colour.h"
+#include "raster/geometry.h"
 
-namespace imagesaver::platform {
-
-// A colour as the settings and the control keep it: red in the low byte, then green, then blue.
-using TColorRef = int32_t;
-
-inline constexpr uint8_t RedOf(TColorRef colour) {
-  return static_cast<uint8_t>(colour & 0xFF);
-}
-inline constexpr uint8_t GreenOf(TColorRef colour) {
-  return static_cast<uint8_t>((colour >> 8) & 0xFF);
-}
-inline constexpr uint8_t BlueOf(TColorRef colour) {
-  return static_cast<uint8_t>((colour >> 16) & 0xFF);
-}
-inline constexpr TColorRef MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<TColorRef>(red | (green << 8) | (blue << 16));
-}
+namespace imagesaver::raster {
 
 class TBitmap {
  public:
@@ -56,8 +41,8 @@ class TBitmap {
   // Resizes to width x height; the content becomes black.
   void SetSize(int32_t width, int32_t height);
 
-  TColorRef Pixel(int32_t x, int32_t y) const;
-  void SetPixel(int32_t x, int32_t y, TColorRef colour);
+  TColor Pixel(int32_t x, int32_t y) const;
+  void SetPixel(int32_t x, int32_t y, TColor colour);
 
   friend bool operator==(const TBitmap& a, const TBitmap& b);
 
@@ -68,4 +53,4 @@ class TBitmap {
   std::vector<uint8_t> pixels_;
 };
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

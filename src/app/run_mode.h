@@ -7,7 +7,7 @@
 
 #include "platform/window_order.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::app {
 
 enum class TRunMode { Settings, FullScreen, Preview, ChangePassword };
 
@@ -42,4 +42,4 @@ bool UseStaticPreview();
 // The main program; returns the process's exit code.
 int RunSaver(int argc, char** argv);
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::app

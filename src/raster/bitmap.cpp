@@ -1,10 +1,10 @@
 // The 24-bit bitmap.
-#include "platform/bitmap.h"
+#include "raster/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace imagesaver::platform {
+namespace imagesaver::raster {
 
 TBitmap::TBitmap(int32_t width, int32_t height) {
   SetSize(width, height);
@@ -18,12 +18,12 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
   pixels_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_) + kTailSlack, 0);
 }
 
-TColorRef TBitmap::Pixel(int32_t x, int32_t y) const {
+TColor TBitmap::Pixel(int32_t x, int32_t y) const {
   const uint8_t* p = Row(y) + x * kBytesPerPixel;
   return MakeColor(p[2], p[1], p[0]);
 }
 
-void TBitmap::SetPixel(int32_t x, int32_t y, TColorRef colour) {
+void TBitmap::SetPixel(int32_t x, int32_t y, TColor colour) {
   uint8_t* p = Row(y) + x * kBytesPerPixel;
   p[0] = BlueOf(colour);
   p[1] = GreenOf(colour);
@@ -39,4 +39,4 @@ bool operator==(const TBitmap& a, const TBitmap& b) {
   return true;
 }
 
-}  // namespace imagesaver::platform
+}  // namespace imagesaver::raster

@@ -1,5 +1,5 @@
 // Media lists: reading the list sections, resolving entries, expanding picture folders, shuffling.
-#include "shell/media_list.h"
+#include "store/media_list.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 
-namespace imagesaver::shell {
+namespace imagesaver::store {
 namespace {
 
 constexpr std::string_view kUrlMarker = "(URL) ";
@@ -123,4 +123,4 @@ void ShuffleList(TMediaList& list) {
   list = std::move(shuffled);
 }
 
-}  // namespace imagesaver::shell
+}  // namespace imagesaver::store

@@ -1,0 +1,6 @@
+// The saver's entry point.
+#include "app/run_mode.h"
+
+int main(int argc, char** argv) {
+  return imagesaver::app::RunSaver(argc, argv);
+}

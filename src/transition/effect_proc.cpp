@@ -1,0 +1,29 @@
+// The frame description every effect receives.
+#include "transition/effect_proc.h"
+
+#include "raster/blit.h"
+
+namespace imagesaver::transition {
+
+TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
+                           uint16_t step, int32_t progress)
+    : TEffectFrame(screen, picture, r, step, progress, CalcEffectExtents(r, step, progress)) {}
+
+TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
+                           uint16_t step, int32_t progress, const TEffectExtents& extents)
+    : Screen(screen),
+      Picture(picture),
+      R(r),
+      W(extents.Width),
+      H(extents.Height),
+      X(extents.ExtentX),
+      Y(extents.ExtentY),
+      StepExtent(extents.StepExtent),
+      Step(step),
+      Progress(progress) {}
+
+void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
+  raster::StretchCopy(Screen, to, Picture, from);
+}
+
+}  // namespace imagesaver::transition
