@@ -12,11 +12,8 @@ void TAnimateThread::run() {
   // The flags read here are written only by the user-interface thread; each is a single atomic field.
   while (!isInterruptionRequested() && !Control->manual_ && !Control->stopping_) {
     const uint32_t t0 = platform::TickCount();
-    try {
-      QMetaObject::invokeMethod(Control, &TCustomVorlascreen::DoStep, Qt::BlockingQueuedConnection);
-    } catch (...) {
-      // absorbed: one failed frame does not end the transition
-    }
+    // DoStep absorbs its own failures: they are thrown on the interface thread, never on this one.
+    QMetaObject::invokeMethod(Control, &TCustomVorlascreen::DoStep, Qt::BlockingQueuedConnection);
     const uint32_t elapsed = platform::TickCount() - t0;
     if (Control->AtEnd()) {
       requestInterruption();

@@ -6,7 +6,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
+#include <exception>
 
+#include "platform/debug_log.h"
 #include "platform/tick_count.h"
 #include "raster/blit.h"
 #include "transition/animate_thread.h"
@@ -263,7 +265,15 @@ bool TCustomVorlascreen::AtEnd() const {
 }
 
 void TCustomVorlascreen::DoStep() {
-  SetProgress(NextStepValue());
+  // The step runs on the interface thread, also when the animation thread asks for it: a failure thrown
+  // there never reaches the thread, so it is absorbed here. One failed frame does not end the transition.
+  try {
+    SetProgress(NextStepValue());
+  } catch (const std::exception& error) {
+    platform::LogAbsorbed("transition frame", error.what());
+  } catch (...) {
+    platform::LogAbsorbed("transition frame", "unknown failure");
+  }
 }
 
 void TCustomVorlascreen::RunFrameLoop() {
@@ -285,7 +295,7 @@ void TCustomVorlascreen::RunInPlaceLoop() {
   const std::shared_ptr<bool> alive = alive_;
   do {
     const uint32_t t0 = platform::TickCount();
-    SetProgress(NextStepValue());
+    DoStep();
     while (!AtEnd()) {
       QCoreApplication::processEvents();
       // The events may have destroyed the control.

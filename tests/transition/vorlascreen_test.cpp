@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QWindow>
+#include <stdexcept>
 #include <vector>
 
 #include "raster/blit.h"
@@ -213,6 +214,28 @@ TEST_F(VorlascreenTest, ThreadedTransitionStepsOnTheInterfaceThreadAndCompletesO
   EXPECT_EQ(completed_, 1);
   EXPECT_EQ(std::count(onInterfaceThread.begin(), onInterfaceThread.end(), false), 0);
   EXPECT_EQ(control_.ScreenBitmap(), Solid(200, 100, kNew));
+}
+
+TEST_F(VorlascreenTest, AFrameThatThrowsIsAbsorbedAndTheTransitionCompletes) {
+  for (const bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "threaded" : "in place");
+    control_.SetThreaded(false);
+    ShowFirst();
+    control_.SetThreaded(threaded);
+    control_.SetStyle(5);
+    control_.SetStep(10);
+    int frames = 0;
+    control_.OnAfterNewFrame = [&](TCustomVorlascreen*, TBitmap&, TBitmap&) {
+      if (++frames == 2) throw std::runtime_error("a handler fails");
+    };
+    control_.Picture().Assign(Solid(200, 100, kNew));
+    control_.Execute();
+    ASSERT_TRUE(WaitFor([&] { return completed_ > 0; }));
+    EXPECT_TRUE(WaitFor([&] { return !control_.Threading(); }));
+    EXPECT_EQ(completed_, 1);
+    EXPECT_EQ(control_.ScreenBitmap(), Solid(200, 100, kNew));
+    control_.OnAfterNewFrame = nullptr;
+  }
 }
 
 TEST_F(VorlascreenTest, StopEndsAThreadedTransitionWithoutCompletionAndKeepsTheLastFrame) {
