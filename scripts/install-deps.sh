@@ -10,6 +10,8 @@ packages=(
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs
+  # regions of the raster layer
+  libpixman-1-dev
   # X11 services of the platform layer
   libx11-dev
   # music: MP3 decoder and output, other sound files

@@ -152,6 +152,20 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const 
               clip);
 }
 
+void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip) {
+  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
+  if (area.IsEmpty()) return;
+  region.ForEachRect([&](const TRect& rect) {
+    const TRect span = rect.Intersected(area);
+    if (span.IsEmpty()) return;
+    const auto offset = static_cast<std::size_t>(span.Left) * TBitmap::kBytesPerPixel;
+    const auto bytes = static_cast<std::size_t>(span.Width()) * TBitmap::kBytesPerPixel;
+    for (int32_t y = span.Top; y < span.Bottom; ++y) {
+      std::memcpy(target.Row(y) + offset, source.Row(y) + offset, bytes);
+    }
+  });
+}
+
 void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
   if (bitmap.IsEmpty()) return;
   const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, 0, bitmap.Width(), bitmap.Width());

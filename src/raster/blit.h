@@ -4,6 +4,7 @@
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
+#include "raster/region.h"
 
 namespace imagesaver::raster {
 
@@ -27,6 +28,10 @@ void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const 
 // Draws the whole source unscaled with its top left corner at `at`.
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source);
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const TRect& clip);
+
+// Draws the source unscaled at (0, 0) through `region`, cut to the target and to `clip`: one row copy per
+// span of the region, nothing outside it.
+void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip);
 
 // A stretching copy from one area of `bitmap` onto another that may overlap it. The result is the one a
 // copy from an unchanged duplicate of the bitmap would give.

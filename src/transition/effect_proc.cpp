@@ -1,6 +1,7 @@
 // The frame description every effect receives.
 #include "transition/effect_proc.h"
 
+#include "platform/random.h"
 #include "raster/blit.h"
 
 namespace imagesaver::transition {
@@ -24,6 +25,14 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
 
 void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
   raster::StretchCopy(Screen, to, Picture, from);
+}
+
+int32_t TEffectFrame::Random(int32_t range) {
+  return platform::Random(range);
+}
+
+void TEffectFrame::Draw(const raster::TRegion& region) const {
+  raster::DrawThroughRegion(Screen, Picture, region, R);
 }
 
 }  // namespace imagesaver::transition

@@ -6,6 +6,7 @@
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
+#include "raster/region.h"
 #include "transition/effect_extents.h"
 
 namespace imagesaver::transition {
@@ -24,6 +25,12 @@ struct TEffectFrame {
   void Copy(const raster::TRect& to, const raster::TRect& from) const;
   // An unscaled piece: the new picture's own pixels in `area`.
   void Reveal(const raster::TRect& area) const { Copy(area, area); }
+  // The clip-region draw: the whole new picture, unscaled at (0, 0), through `region`; parts of the region
+  // outside R have no effect, and an empty region draws nothing.
+  void Draw(const raster::TRegion& region) const;
+  // A uniform integer in [0, range) from the program's single random generator (0 when range is not
+  // positive); the random effects draw all their numbers through this.
+  static int32_t Random(int32_t range);
 
   raster::TBitmap& Screen;
   const raster::TBitmap& Picture;
