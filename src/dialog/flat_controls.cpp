@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "transition/bitmap_image.h"
 
 namespace imagesaver::dialog {
 namespace {
@@ -115,12 +116,6 @@ QString DisplayText(std::string_view cp1252) {
   return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
 }
 
-QColor ToQColor(raster::TColor color) {
-  const auto value = static_cast<uint32_t>(color);
-  return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                static_cast<int>((value >> 16) & 0xFF));
-}
-
 raster::TColor ToTColor(const QColor& color) {
   return static_cast<raster::TColor>(static_cast<uint32_t>(color.red()) |
                                      (static_cast<uint32_t>(color.green()) << 8) |
@@ -196,7 +191,7 @@ raster::TColor TColorBox::Selected() const {
 
 QIcon TColorBox::Swatch(raster::TColor color) {
   QPixmap swatch(16, 12);
-  swatch.fill(ToQColor(color));
+  swatch.fill(transition::ToQColor(color));
   QPainter painter(&swatch);
   painter.setPen(Qt::black);
   painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));

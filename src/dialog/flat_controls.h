@@ -20,7 +20,6 @@ inline constexpr QRgb kFlatBorderColor = qRgb(143, 143, 143);
 QString DisplayText(std::string_view cp1252);
 
 // A colour of the settings file (red in the low byte) as Qt's colour, and back.
-QColor ToQColor(raster::TColor color);
 raster::TColor ToTColor(const QColor& color);
 
 // Check boxes, radio buttons, group boxes, colour lists and spin boxes drawn flat with a grey border on

@@ -30,13 +30,6 @@ TMusicPlayers& Players() {
   return players;
 }
 
-std::string UpperExtension(const std::string& path) {
-  const std::string name = platform::FileNamePart(path);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string()
-                                  : platform::ToUpperAscii(std::string_view(name).substr(dot));
-}
-
 TMPEGPlayer& MPEGPlayer() {
   auto& player = Players().mpeg;
   if (!player) {
@@ -135,7 +128,7 @@ void PlayNext() {
   const std::string path = platform::NativePath(file);  // entries may separate folders by "\"
   if (TrackStartedHandler()) TrackStartedHandler()(file);
   try {
-    if (UpperExtension(file) == ".MP3" && !store::SaverSetting().MediaPlayerMp3) {
+    if (platform::UpperExtension(file) == ".MP3" && !store::SaverSetting().MediaPlayerMp3) {
       PlayMP3(path);
     } else {
       PlayOther(path);

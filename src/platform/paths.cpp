@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/text.h"
+
 namespace imagesaver::platform {
 namespace {
 
@@ -96,6 +98,12 @@ std::string ProgramFilesFolder() {
 
 std::string SystemFolder() {
   return FromEnvironment("IMAGESAVER_SYSTEM_DIR", "/usr/lib/imagesaver/system");
+}
+
+std::string UpperExtension(std::string_view path) {
+  const std::string name = FileNamePart(path);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : ToUpperAscii(std::string_view(name).substr(dot));
 }
 
 }  // namespace imagesaver::platform

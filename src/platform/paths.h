@@ -17,6 +17,8 @@ std::string NativePath(std::string_view path);
 std::string FolderPart(std::string_view path);
 // What follows the last "\", "/" or ":" (a drive letter ends a Windows folder part as well).
 std::string FileNamePart(std::string_view path);
+// The extension of the file name part, dot included, in upper case (".JPG"); empty when there is none.
+std::string UpperExtension(std::string_view path);
 // A path that is absolute on this platform or carries a Windows drive.
 bool IsAbsoluteOrDrivePath(std::string_view path);
 // The path made absolute against the working folder, without resolving links.

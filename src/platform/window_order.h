@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "raster/geometry.h"
+
 namespace imagesaver::platform {
 
 // An X11 window id; 0 is no window.
@@ -19,13 +21,7 @@ void SetForegroundWindow(WindowHandle window);
 // activating it: the window manager's "above" state, and a raise when it is put on top.
 void SetTopmost(WindowHandle window, bool on);
 
-struct TWindowRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-};
 // The window's rectangle on the screen; nothing when the window does not exist (or there is no display).
-std::optional<TWindowRect> WindowRect(WindowHandle window);
+std::optional<raster::TRect> WindowRect(WindowHandle window);
 
 }  // namespace imagesaver::platform

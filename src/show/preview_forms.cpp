@@ -22,7 +22,7 @@ const QRect kImage1(4, 4, 152, 112);
 // The static picture as the preview reads it: the formats a picture box takes (bitmap, icon, JPEG,
 // GIF), chosen by extension; any other extension is no picture for it.
 std::optional<raster::TBitmap> LoadStaticPicture(const std::string& path) {
-  const std::string extension = transition::UpperExtension(path);
+  const std::string extension = platform::UpperExtension(path);
   if (extension != ".JPG" && extension != ".JPEG" && extension != ".GIF" && extension != ".BMP" &&
       extension != ".ICO") {
     return std::nullopt;
@@ -52,7 +52,7 @@ void TPreviewBase::FormCreate() {
   setWindowFlags(Qt::FramelessWindowHint);
   winId();
   windowHandle()->setParent(foreign);
-  setGeometry(0, 0, parentRect->Width + 10, parentRect->Height + 10);
+  setGeometry(0, 0, parentRect->Width() + 10, parentRect->Height() + 10);
   // The program ends with the window it was shown in.
   parentWatch_.setInterval(kParentWatchInterval);
   connect(&parentWatch_, &QTimer::timeout, this, [this] { WatchParent(); });

@@ -82,5 +82,11 @@ TEST(PathsTest, SplitsStoredPathsAtEitherSeparator) {
   EXPECT_EQ(NativePath("a\\b/c"), "a/b/c");
 }
 
+TEST(PathsTest, UpperExtension) {
+  EXPECT_EQ(platform::UpperExtension("C:\\a.b\\pic.jpeg"), ".JPEG");
+  EXPECT_EQ(platform::UpperExtension("/x/y.Gif"), ".GIF");
+  EXPECT_EQ(platform::UpperExtension("/x.d/noext"), "");
+}
+
 }  // namespace
 }  // namespace imagesaver::platform

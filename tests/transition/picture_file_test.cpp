@@ -153,11 +153,5 @@ TEST(PictureFileTest, FitSizeKeepsTheShapeInsideTheBox) {
   EXPECT_EQ(FitSize({0, 50}, {400, 400}), (TSize{0, 0}));
 }
 
-TEST(PictureFileTest, UpperExtension) {
-  EXPECT_EQ(UpperExtension("C:\\a.b\\pic.jpeg"), ".JPEG");
-  EXPECT_EQ(UpperExtension("/x/y.Gif"), ".GIF");
-  EXPECT_EQ(UpperExtension("/x.d/noext"), "");
-}
-
 }  // namespace
 }  // namespace imagesaver::transition
