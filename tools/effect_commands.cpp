@@ -17,9 +17,11 @@
 
 #include "commands.h"
 #include "picture_files.h"
+#include "platform/paths.h"
 #include "raster/bitmap.h"
 #include "raster/blit.h"
 #include "tool_arguments.h"
+#include "transition/bitmap_image.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
@@ -151,11 +153,16 @@ int RunRender(const std::vector<std::string>& words) {
 }
 
 int RunGallery(const std::vector<std::string>& words) {
-  const std::string usage = "usage: imagesaver-tool gallery OLD NEW OUT.png [--progress 25,50,75] [--step S]";
+  const std::string usage =
+      "usage: imagesaver-tool gallery OLD NEW OUT.png|OUT.bmp [--progress 25,50,75] [--step S]";
   std::string error;
   const std::optional<TArguments> arguments = SplitArguments(words, {"progress", "step"}, error);
   if (!arguments) return Fail(error + " (" + usage + ")");
   if (arguments->Positionals.size() != 3) return Fail(usage);
+  const std::string& out = arguments->Positionals[2];
+  if (const std::string type = platform::UpperExtension(out); type != ".PNG" && type != ".BMP") {
+    return Fail("the contact sheet is written as PNG (.png) or BMP (.bmp), not '" + out + "'");
+  }
   std::vector<int> progressValues = {25, 50, 75};
   if (const auto found = arguments->Options.find("progress"); found != arguments->Options.end()) {
     const auto parsed = ParseProgressList(found->second);
@@ -201,9 +208,7 @@ int RunGallery(const std::vector<std::string>& words) {
     }
   }
   painter.end();
-  if (!sheet.save(QString::fromStdString(arguments->Positionals[2]), "PNG")) {
-    return Fail("cannot write '" + arguments->Positionals[2] + "'");
-  }
+  if (!WriteFrame(transition::BitmapFromImage(sheet), out)) return Fail("cannot write '" + out + "'");
   return 0;
 }
 

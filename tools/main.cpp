@@ -21,16 +21,22 @@ const Command kCommands[] = {
      RunEffects},
     {"render",
      "render --effect N --progress P [--step S] OLD NEW OUT\n"
-     "                            one frame of effect N from picture OLD to NEW (BMP, or PNG for .png)",
+     "                            one frame of effect N from picture OLD to NEW (BMP, or PNG for .png);\n"
+     "                            P from 1 to 99 (percent done), S from 1 to 100 (percent per frame)",
      RunRender},
     {"gallery",
-     "gallery OLD NEW OUT.png [--progress 25,50,75] [--step S]\n"
-     "                            a labelled contact sheet of every available effect",
+     "gallery OLD NEW OUT.png|OUT.bmp [--progress 25,50,75] [--step S]\n"
+     "                            a labelled contact sheet of every available effect (progress 1 to 99)",
      RunGallery},
     {"prepare",
      "prepare --size WxH [--fit N] [--color C] [--random-position] [--caption TEXT --caption-pos N\n"
      "                            [--caption-xy X,Y]] [--last LASTFILE] [--pad-to-client] IN OUT\n"
-     "                            picture IN prepared for showing on a WxH screen, written to OUT",
+     "                            picture IN prepared for showing on a WxH screen, written to OUT;\n"
+     "                            --fit 0 shrinks larger pictures, 1 crops them, 2 scales every picture;\n"
+     "                            --color is the background as a number, red in the low byte (0xFF0000 "
+     "blue);\n"
+     "                            --caption-pos 0 none, 1 below the picture, 2 above it, 3 screen bottom,\n"
+     "                            4 screen top, 5 at --caption-xy",
      RunPrepare},
     {"scramble", "scramble IN OUT           picture file IN stored scrambled as OUT (and back again)",
      RunScramble},

@@ -6,15 +6,14 @@
 #include <QString>
 #include <filesystem>
 
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "raster/bitmap_file.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 
 namespace imagesaver::tool {
-namespace {
-
-const char* Reason(transition::TPictureError error) {
+const char* PictureErrorReason(transition::TPictureError error) {
   switch (error) {
     case transition::TPictureError::Unreadable:
       return "cannot be read";
@@ -30,24 +29,26 @@ const char* Reason(transition::TPictureError error) {
   return "";
 }
 
-}  // namespace
+bool IsPictureFile(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
 
 std::optional<raster::TBitmap> ReadPicture(const std::string& path, std::string& error) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
+  if (!IsPictureFile(path)) {
     error = "no such file";
     return std::nullopt;
   }
   transition::TDecodedPicture picture = transition::DecodePictureFile(path, 0);
   if (!picture.Ok()) {
-    error = Reason(picture.Error);
+    error = PictureErrorReason(picture.Error);
     return std::nullopt;
   }
   return std::move(picture.Bitmap);
 }
 
 bool WriteFrame(const raster::TBitmap& frame, const std::string& path) {
-  if (transition::UpperExtension(path) == ".PNG") return WritePng(frame, path);
+  if (platform::UpperExtension(path) == ".PNG") return WritePng(frame, path);
   return raster::SaveBitmapFile(frame, path);
 }
 

@@ -5,8 +5,15 @@
 #include <string>
 
 #include "raster/bitmap.h"
+#include "transition/picture_file.h"
 
 namespace imagesaver::tool {
+
+// True when `path` names a regular file (a picture may be in it).
+bool IsPictureFile(const std::string& path);
+
+// Why a picture could not be decoded, in a few words for an error line.
+const char* PictureErrorReason(transition::TPictureError error);
 
 // Reads a picture in any format the image reader knows (BMP, PNG, JPEG, GIF, ...), chosen by the file's
 // extension and contents. Nothing on failure, with the reason in `error`.

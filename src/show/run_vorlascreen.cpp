@@ -88,13 +88,15 @@ void TRunVorlascreen::ApplySettings() {
   control_->CaptionFont = CaptionFontOf(setting);
   control_->CaptionFontColor = setting.FontColor;
 
-  control_->PictureBgMode = 0;
+  control_->PictureBgMode = static_cast<uint8_t>(store::TPictureBgMode::Color);
   if (!preview_ && !setting.Back_Mode_UseColor && platform::FileExists(setting.Back_Image_Filename)) {
     transition::TPicture background;
-    if (transition::LoadPictureFile(*control_, background, setting.Back_Image_Filename) &&
+    if (transition::LoadPictureFile(background, setting.Back_Image_Filename, control_->Color()) ==
+            transition::TPictureError::None &&
         background.HasGraphic()) {
       control_->PictureBackground = background.Bitmap();
-      control_->PictureBgMode = setting.Back_Image_UseTiled ? 1 : 2;
+      control_->PictureBgMode = static_cast<uint8_t>(
+          setting.Back_Image_UseTiled ? store::TPictureBgMode::Tiled : store::TPictureBgMode::Stretched);
     }
   }
   control_->SetTransparentPaint(setting.TransparentMode);

@@ -171,13 +171,6 @@ bool PictureSizeAllowed(int64_t width, int64_t height) {
          width * height <= kMaxPicturePixels;
 }
 
-std::string UpperExtension(std::string_view fileName) {
-  const std::string name = platform::FileNamePart(fileName);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string()
-                                  : platform::ToUpperAscii(std::string_view(name).substr(dot));
-}
-
 TSize FitSize(TSize picture, TSize box) {
   if (picture.Width <= 0 || picture.Height <= 0 || box.Width <= 0 || box.Height <= 0) return {};
   const double ratioX = static_cast<double>(picture.Width) / box.Width;
@@ -289,7 +282,7 @@ TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view 
 
 TDecodedPicture DecodePictureFile(const std::string& path, TColor background,
                                   std::optional<TSize> shrinkInto) {
-  const std::string extension = UpperExtension(path);
+  const std::string extension = platform::UpperExtension(path);
   if (extension == ".JPG" || extension == ".JPEG") return DecodeJpeg(path, shrinkInto);
   if (extension == ".GIF") return DecodeGif(path, background);
   return DecodeWithImageReader(path, extension, background, extension != ".BMP");

@@ -26,9 +26,6 @@ struct TDecodedPicture {
   bool Ok() const { return Error == TPictureError::None; }
 };
 
-// The extension from its last "." on, in upper case (".JPG"); empty without one.
-std::string UpperExtension(std::string_view fileName);
-
 // The size a picture of `picture` size takes when scaled to fit inside `box`, keeping its shape: the
 // side with the larger ratio touches the box, the other is truncated. Empty sizes give {0, 0}.
 raster::TSize FitSize(raster::TSize picture, raster::TSize box);

@@ -1,12 +1,17 @@
 // Picture loading and preparation: a picture file becomes the exact bitmap the next transition brings in
 // (loaded by extension, fitted, placed, captioned, given a margin over the previous picture).
+#include "transition/picture_preparation.h"
+
 #include <QFontMetrics>
 #include <QPainter>
+#include <exception>
 
+#include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "raster/blit.h"
+#include "store/setting_values.h"
 #include "transition/bitmap_image.h"
 #include "transition/picture_file.h"
 #include "transition/vorlascreen.h"
@@ -34,113 +39,145 @@ void FillTiled(TBitmap& target, const TBitmap& tile) {
 
 }  // namespace
 
-bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const std::string& FileName,
-                     std::optional<TSize> shrinkTo) {
-  // A missing JPEG file is no error: the target keeps its earlier content.
-  const std::string extension = UpperExtension(FileName);
-  if ((extension == ".JPG" || extension == ".JPEG") && !platform::FileExists(FileName)) return true;
-  TDecodedPicture decoded = DecodePictureFile(FileName, Control.Color(), shrinkTo);
-  if (!decoded.Ok()) return false;
-  Target.AssignReduced(std::move(decoded.Bitmap), decoded.SourceSize);
-  return true;
+std::optional<TSize> ReducedDecodeBox(const TPreparationOptions& options) {
+  if (store::Is(options.FitMode, store::TPictureSize::Optimization) ||
+      store::Is(options.FitMode, store::TPictureSize::StretchToScreen))
+    return options.Screen;
+  return std::nullopt;
 }
 
-void TCustomVorlascreen::LoadPicture(const std::string& FileName) {
-  // Shrinking pictures may be decoded at a reduced scale that still covers the size they are shrunk to.
-  std::optional<TSize> shrinkTo;
-  if (AutoPrepare && (FitMode == 0 || FitMode == 2)) shrinkTo = TSize{width(), height()};
-  try {
-    // Absorbed: a picture that cannot be loaded leaves Picture as it was, and no step runs.
-    if (!LoadPictureFile(*this, picture_, FileName, shrinkTo) || !AutoPrepare) return;
-    FitPicture();
-    contentRect_ = {0, 0, picture_.Width(), picture_.Height()};
-    PlacePicture();
-    DrawCaptionOnPicture();
-    if (!lastPicture_) lastPicture_ = picture_.Bitmap();
-    PadToLastPicture();
-  } catch (...) {
-    // Absorbed: a failing step leaves Picture as far as it got.
+TPictureError LoadPictureFile(TPicture& target, const std::string& fileName, raster::TColor background,
+                              std::optional<TSize> shrinkTo) {
+  const std::string extension = platform::UpperExtension(fileName);
+  if ((extension == ".JPG" || extension == ".JPEG") && !platform::FileExists(fileName)) {
+    return TPictureError::None;
   }
+  TDecodedPicture decoded = DecodePictureFile(fileName, background, shrinkTo);
+  if (!decoded.Ok()) {
+    platform::LogAbsorbed("picture not loaded", fileName);
+    return decoded.Error;
+  }
+  target.AssignReduced(std::move(decoded.Bitmap), decoded.SourceSize);
+  return TPictureError::None;
 }
 
-void TCustomVorlascreen::FitPicture() {
-  const int32_t W = width(), H = height();
-  const TSize own = picture_.NominalSize();
+namespace {
+
+void FitPicture(TPicture& picture, const TPreparationOptions& o) {
+  const int32_t W = o.Screen.Width, H = o.Screen.Height;
+  const TSize own = picture.NominalSize();
   const bool larger = own.Width > W || own.Height > H;
-  if ((FitMode == 0 && larger) || FitMode == 2) {
+  const bool shrinks = store::Is(o.FitMode, store::TPictureSize::Optimization) && larger;
+  if (shrinks || store::Is(o.FitMode, store::TPictureSize::StretchToScreen)) {
     const TSize fitted = FitSize(own, {W, H});
     if (fitted.Width <= 0 || fitted.Height <= 0) return;
-    picture_.Assign(ScaledSmoothly(picture_.Bitmap(), fitted));
-  } else if (FitMode == 1 && larger) {
-    // Crop to the control and centre: the middle of a larger side, or the whole of a smaller one.
-    const int32_t PW = picture_.Width(), PH = picture_.Height();
+    picture.Assign(ScaledSmoothly(picture.Bitmap(), fitted));
+  } else if (store::Is(o.FitMode, store::TPictureSize::OriginalSize) && larger) {
+    // Crop to the screen and centre: the middle of a larger side, or the whole of a smaller one.
+    const int32_t PW = picture.Width(), PH = picture.Height();
     const int32_t toX = PW > W ? 0 : (W - PW) / 2, fromX = PW > W ? (PW - W) / 2 : 0, cutW = std::min(PW, W);
     const int32_t toY = PH > H ? 0 : (H - PH) / 2, fromY = PH > H ? (PH - H) / 2 : 0, cutH = std::min(PH, H);
-    TBitmap cropped = Filled(W, H, color_);
-    raster::StretchCopy(cropped, TRect::FromSize(toX, toY, cutW, cutH), picture_.Bitmap(),
+    TBitmap cropped = Filled(W, H, o.Color);
+    raster::StretchCopy(cropped, TRect::FromSize(toX, toY, cutW, cutH), picture.Bitmap(),
                         TRect::FromSize(fromX, fromY, cutW, cutH));
-    picture_.Assign(std::move(cropped));
+    picture.Assign(std::move(cropped));
   }
 }
 
-void TCustomVorlascreen::PlacePicture() {
-  const int32_t W = width(), H = height(), PW = picture_.Width(), PH = picture_.Height();
-  const bool random = RandomPosition && (PW < W || PH < H);
-  if (!random && PictureBgMode == 0) return;
-  if (PictureBgMode != 0 && (!PictureBackground || PictureBackground->IsEmpty()))
-    return;  // nothing to place on
-  TBitmap placed = Filled(W, H, color_);
-  if (PictureBgMode == 1) {
-    FillTiled(placed, *PictureBackground);
-  } else if (PictureBgMode != 0) {
-    placed = ScaledSmoothly(*PictureBackground, {W, H});
+void PlacePicture(TPicture& picture, const TPreparationOptions& o) {
+  const int32_t W = o.Screen.Width, H = o.Screen.Height, PW = picture.Width(), PH = picture.Height();
+  const bool random = o.RandomPosition && (PW < W || PH < H);
+  const bool colourOnly = store::Is(o.PictureBgMode, store::TPictureBgMode::Color);
+  if (!random && colourOnly) return;
+  if (!colourOnly && (!o.PictureBackground || o.PictureBackground->IsEmpty())) return;  // nothing to place on
+  TBitmap placed = Filled(W, H, o.Color);
+  if (store::Is(o.PictureBgMode, store::TPictureBgMode::Tiled)) {
+    FillTiled(placed, *o.PictureBackground);
+  } else if (!colourOnly) {
+    placed = ScaledSmoothly(*o.PictureBackground, {W, H});
   }
   raster::TPoint at{(W - PW) / 2, (H - PH) / 2};
   if (random) at = {platform::Random(W - PW), platform::Random(H - PH)};
-  raster::DrawBitmap(placed, at, picture_.Bitmap());
-  picture_.Assign(std::move(placed));
+  raster::DrawBitmap(placed, at, picture.Bitmap());
+  picture.Assign(std::move(placed));
 }
 
-void TCustomVorlascreen::DrawCaptionOnPicture() {
-  if (CaptionText.empty() || CaptionPosition == 0) return;
-  const int32_t W = width(), H = height();
-  TBitmap captioned = Filled(W, H, color_);
-  raster::DrawBitmap(captioned, {(W - picture_.Width()) / 2, (H - picture_.Height()) / 2}, picture_.Bitmap());
+bool HasCaption(const TPreparationOptions& o) {
+  return !o.CaptionText.empty() && !store::Is(o.CaptionPosition, store::TCaptionPosition::None);
+}
+
+void DrawCaptionOnPicture(TPicture& picture, const TPreparationOptions& o, const TRect& contentRect) {
+  if (!HasCaption(o)) return;
+  const int32_t W = o.Screen.Width, H = o.Screen.Height;
+  TBitmap captioned = Filled(W, H, o.Color);
+  raster::DrawBitmap(captioned, {(W - picture.Width()) / 2, (H - picture.Height()) / 2}, picture.Bitmap());
   {
     QImage canvas = MutableImageView(captioned);
     QPainter painter(&canvas);
-    DrawCaption(painter);
+    DrawCaption(painter, o, contentRect);
   }
-  picture_.Assign(std::move(captioned));
+  picture.Assign(std::move(captioned));
 }
 
-void TCustomVorlascreen::DrawCaption(QPainter& Canvas) {
-  if (CaptionText.empty() || CaptionPosition == 0) return;
-  const int32_t W = width(), H = height();
-  const QString text = QString::fromStdString(platform::Cp1252ToUtf8(CaptionText));
-  Canvas.setFont(CaptionFont);
-  const QFontMetrics metrics(CaptionFont, Canvas.device());
+TRect PadToLastPicture(TPicture& picture, const TPreparationOptions& o, std::optional<TBitmap>& lastPicture,
+                       TRect contentRect) {
+  if (!store::Is(o.PictureBgMode, store::TPictureBgMode::Color)) return contentRect;
+  const int32_t PW = picture.Width(), PH = picture.Height();
+  const TRect R = o.PadToClient ? TRect{0, 0, o.Screen.Width, o.Screen.Height}
+                                : TRect{0, 0, lastPicture->Width(), lastPicture->Height()};
+  std::optional<TBitmap> padded;
+  if (o.PadToClient || R.Width() > PW || R.Height() > PH) {
+    const int32_t NW = std::max(PW, R.Width()) + 3, NH = std::max(PH, R.Height()) + 3;
+    const int32_t x0 = (NW - PW) / 2 + 1, y0 = (NH - PH) / 2 + 1;
+    padded = Filled(NW, NH, o.Color);
+    raster::DrawBitmap(*padded, {x0, y0}, picture.Bitmap());
+    contentRect = {x0, y0, x0 + PW, y0 + PH};
+  }
+  lastPicture = picture.Bitmap();
+  if (padded) picture.Assign(std::move(*padded));
+  return contentRect;
+}
+
+}  // namespace
+
+TRect PreparePicture(TPicture& picture, const TPreparationOptions& options,
+                     std::optional<TBitmap>& lastPicture) {
+  FitPicture(picture, options);
+  TRect contentRect{0, 0, picture.Width(), picture.Height()};
+  PlacePicture(picture, options);
+  DrawCaptionOnPicture(picture, options, contentRect);
+  if (!lastPicture) lastPicture = picture.Bitmap();
+  return PadToLastPicture(picture, options, lastPicture, contentRect);
+}
+
+void DrawCaption(QPainter& Canvas, const TPreparationOptions& o, const TRect& contentRect) {
+  if (!HasCaption(o)) return;
+  const int32_t W = o.Screen.Width, H = o.Screen.Height;
+  const QString text = QString::fromStdString(platform::Cp1252ToUtf8(o.CaptionText));
+  Canvas.setFont(o.CaptionFont);
+  const QFontMetrics metrics(o.CaptionFont, Canvas.device());
   const int32_t TW = metrics.horizontalAdvance(text), TH = metrics.height();
   int32_t x = 0, y = 0;
-  if (CaptionPosition == 5) {
-    x = std::max(CaptionX, 0);
-    y = std::max(CaptionY, 0);
+  using store::TCaptionPosition;
+  if (store::Is(o.CaptionPosition, TCaptionPosition::AtXY)) {
+    x = std::max(o.CaptionX, 0);
+    y = std::max(o.CaptionY, 0);
     if (x > W) x = W - TW;
     if (y > H) y = H - TH;
   } else {
     x = (W - TW) / 2;
-    const int32_t CH = contentRect_.Height(), top = (H - CH) / 2, line = TH + 10;
-    switch (CaptionPosition) {
-      case 1:
+    const int32_t CH = contentRect.Height(), top = (H - CH) / 2, line = TH + 10;
+    switch (static_cast<TCaptionPosition>(o.CaptionPosition)) {
+      case TCaptionPosition::BelowPicture:
         y = top + CH + 10;
         break;
-      case 2:
+      case TCaptionPosition::AbovePicture:
         y = top - line;
         break;
-      case 4:
+      case TCaptionPosition::ScreenTop:
         y = 10;
         break;
-      default:
+      default:  // the bottom of the screen, for 3 and any value without a meaning
         y = H - line;
         break;
     }
@@ -149,24 +186,47 @@ void TCustomVorlascreen::DrawCaption(QPainter& Canvas) {
   }
   // A clear brush: only the letters are drawn, no text background.
   Canvas.setBackgroundMode(Qt::TransparentMode);
-  Canvas.setPen(ToQColor(CaptionFontColor));
+  Canvas.setPen(ToQColor(o.CaptionFontColor));
   Canvas.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-void TCustomVorlascreen::PadToLastPicture() {
-  if (PictureBgMode != 0) return;
-  const int32_t PW = picture_.Width(), PH = picture_.Height();
-  const TRect R = PadToClient ? ClientRect() : TRect{0, 0, lastPicture_->Width(), lastPicture_->Height()};
-  std::optional<TBitmap> padded;
-  if (PadToClient || R.Width() > PW || R.Height() > PH) {
-    const int32_t NW = std::max(PW, R.Width()) + 3, NH = std::max(PH, R.Height()) + 3;
-    const int32_t x0 = (NW - PW) / 2 + 1, y0 = (NH - PH) / 2 + 1;
-    padded = Filled(NW, NH, color_);
-    raster::DrawBitmap(*padded, {x0, y0}, picture_.Bitmap());
-    contentRect_ = {x0, y0, x0 + PW, y0 + PH};
+TPreparationOptions TCustomVorlascreen::PreparationOptions() const {
+  TPreparationOptions o;
+  o.Screen = {width(), height()};
+  o.Color = color_;
+  o.FitMode = FitMode;
+  o.RandomPosition = RandomPosition;
+  o.PictureBgMode = PictureBgMode;
+  o.PictureBackground = PictureBackground ? &*PictureBackground : nullptr;
+  o.CaptionText = CaptionText;
+  o.CaptionFont = CaptionFont;
+  o.CaptionPosition = CaptionPosition;
+  o.CaptionX = CaptionX;
+  o.CaptionY = CaptionY;
+  o.CaptionFontColor = CaptionFontColor;
+  o.PadToClient = PadToClient;
+  return o;
+}
+
+bool TCustomVorlascreen::LoadPicture(const std::string& FileName) {
+  const TPreparationOptions options = PreparationOptions();
+  try {
+    // Absorbed: a picture that cannot be loaded leaves Picture as it was, and no step runs.
+    if (LoadPictureFile(picture_, FileName, color_, AutoPrepare ? ReducedDecodeBox(options) : std::nullopt) !=
+        TPictureError::None)
+      return false;
+    if (AutoPrepare) contentRect_ = PreparePicture(picture_, options, lastPicture_);
+  } catch (const std::exception& error) {
+    // Absorbed: a failing step leaves Picture as far as it got.
+    platform::LogAbsorbed("picture preparation", error.what());
+  } catch (...) {
+    platform::LogAbsorbed("picture preparation", "unknown failure");
   }
-  lastPicture_ = picture_.Bitmap();
-  if (padded) picture_.Assign(std::move(*padded));
+  return true;
+}
+
+void TCustomVorlascreen::DrawCaption(QPainter& Canvas) {
+  transition::DrawCaption(Canvas, PreparationOptions(), contentRect_);
 }
 
 }  // namespace imagesaver::transition

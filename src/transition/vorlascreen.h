@@ -19,6 +19,7 @@
 #include "transition/animate_thread.h"
 #include "transition/effect_catalogue.h"
 #include "transition/picture.h"
+#include "transition/picture_preparation.h"
 
 namespace imagesaver::transition {
 
@@ -116,9 +117,11 @@ class TCustomVorlascreen : public QWidget {
   // The caption font's colour (a font object of the platform carries no colour of its own).
   raster::TColor CaptionFontColor = 0;
 
-  // Loads and prepares a picture file; never fails (a picture that cannot be loaded leaves Picture as far
-  // as it got).
-  void LoadPicture(const std::string& FileName);
+  // Loads and prepares a picture file; never throws. False when the file cannot be decoded: Picture is then
+  // left as it was (a failing preparation step leaves it as far as it got).
+  bool LoadPicture(const std::string& FileName);
+  // The preparation settings above with the control's size and colour.
+  TPreparationOptions PreparationOptions() const;
   // Draws CaptionText onto a canvas of the control's size.
   void DrawCaption(QPainter& Canvas);
 
@@ -167,12 +170,6 @@ class TCustomVorlascreen : public QWidget {
   raster::TRect ClientRect() const { return {0, 0, width(), height()}; }
   raster::TRect StretchTarget() const;
 
-  // Preparation steps of LoadPicture.
-  void FitPicture();
-  void PlacePicture();
-  void DrawCaptionOnPicture();
-  void PadToLastPicture();
-
   bool autoSize_ = true;
   TBackgroundMode bgMode_ = TBackgroundMode::bmTiled;
   TPicture bgPicture_;
@@ -216,11 +213,5 @@ class TVorlascreen : public TCustomVorlascreen {
  public:
   using TCustomVorlascreen::TCustomVorlascreen;
 };
-
-// Loads FileName into Target by its extension, flattening transparent formats onto the control's Color.
-// With shrinkTo, a JPEG may be decoded at a reduced scale that still covers that size. False on failure,
-// except for a missing JPEG file, which leaves Target as it was.
-bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const std::string& FileName,
-                     std::optional<raster::TSize> shrinkTo = std::nullopt);
 
 }  // namespace imagesaver::transition

@@ -62,6 +62,8 @@ TEST_F(PrepareToolTest, BadInputGivesOneLineAndExitCodeTwo) {
       {"--size", "0x10", good, "out.bmp"},
       {"--size", "10x10", good},
       {"--size", "10x10", "--fit", "x", good, "out.bmp"},
+      {"--size", "10x10", "--fit", "7", good, "out.bmp"},
+      {"--size", "10x10", "--caption", "Hi", "--caption-pos", "9", good, "out.bmp"},
       {"--size", "10x10", "--caption-pos", "1", good, "out.bmp"},
       {"--size", "10x10", "--bogus", good, "out.bmp"},
       {"--size", "10x10", folder_ / "empty.jpg", "out.bmp"},

@@ -135,6 +135,7 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
       {"gallery", old, old, folder / "sheet.png", "--progress", "50,,75"},
       {"gallery", old, old, folder / "sheet.png", "--progress", "0"},
       {"gallery", folder / "broken.bmp", old, folder / "sheet.png"},
+      {"gallery", old, old, folder / "sheet.txt"},
       {"effects", "extra"},
   };
   for (const auto& arguments : cases) {
@@ -160,6 +161,15 @@ TEST(EffectCommandsTest, GalleryWritesAContactSheet) {
   // 57 effects, three to a row of two 40-pixel tiles each: wider than six tiles, taller than 19 tiles.
   EXPECT_GT(sheet.width(), 6 * 40);
   EXPECT_GT(sheet.height(), 19 * 30);
+  // A .bmp name gets a real BMP file of the same sheet.
+  ASSERT_EQ(RunTool(folder, {"gallery", folder / "old.bmp", folder / "new.bmp", folder / "sheet.bmp",
+                             "--progress", "30,60"})
+                .ExitCode,
+            0);
+  const std::optional<raster::TBitmap> bmp = raster::LoadBitmapFile(folder / "sheet.bmp");
+  ASSERT_TRUE(bmp.has_value());
+  EXPECT_EQ(bmp->Width(), sheet.width());
+  EXPECT_EQ(bmp->Height(), sheet.height());
 }
 
 }  // namespace
