@@ -115,7 +115,8 @@ void InitShell() {
   auto& setting = store::SaverSetting();
   store::ReadMediaList("Pictures", setting.Pictures);
   store::ReadMediaList("Music", setting.Music);
-  if (setting.ImageSequence == 2) store::ShuffleList(setting.Pictures);
+  if (store::Is(setting.ImageSequence, store::TPictureOrder::IntelligentRandom))
+    store::ShuffleList(setting.Pictures);
 }
 
 void RunChangePassword(platform::WindowHandle parent) {

@@ -398,10 +398,15 @@ void TDistributeConfigForm::BtnOKClick() {
   setting.BackgroundColor = BackcolorCb_->Selected();
   setting.ImageInterval = IntervalEdit_->Value();
   // A size without a checked radio stays as it was; an order without one becomes "Intelligent Random".
-  if (OptimizationRadio_->isChecked()) setting.ImageSize = 0;
-  if (OriginalRadio_->isChecked()) setting.ImageSize = 1;
-  if (StretchRadio_->isChecked()) setting.ImageSize = 2;
-  setting.ImageSequence = NormalizeRadio_->isChecked() ? 0 : RandomizeRadio_->isChecked() ? 1 : 2;
+  using store::TPictureOrder;
+  using store::TPictureSize;
+  if (OptimizationRadio_->isChecked()) setting.ImageSize = static_cast<int32_t>(TPictureSize::Optimization);
+  if (OriginalRadio_->isChecked()) setting.ImageSize = static_cast<int32_t>(TPictureSize::OriginalSize);
+  if (StretchRadio_->isChecked()) setting.ImageSize = static_cast<int32_t>(TPictureSize::StretchToScreen);
+  const TPictureOrder order = NormalizeRadio_->isChecked()   ? TPictureOrder::InOrder
+                              : RandomizeRadio_->isChecked() ? TPictureOrder::Shuffle
+                                                             : TPictureOrder::IntelligentRandom;
+  setting.ImageSequence = static_cast<int32_t>(order);
   setting.EffectSpeed2 = SpeedEdit_->Value();
   setting.PlayMusic = PlayMusicCheck_->isChecked();
   setting.ForceHide = !CaptionCheck_->isChecked();

@@ -6,7 +6,10 @@
 namespace imagesaver::music {
 
 TMediaPlayer::TMediaPlayer(QObject* owner)
-    : QObject(owner), sound_([this](uint64_t session, platform::SoundEnd) {
+    : QObject(owner), sound_([this](uint64_t session, platform::SoundEnd end) {
+        // A playback cut short on purpose (Stop or Close) is no track ending: reporting it would start the
+        // next track.
+        if (end == platform::SoundEnd::Aborted) return;
         // Called on a media thread or on this thread; the event always runs queued on the object's thread.
         QMetaObject::invokeMethod(
             this, [this, session] { Notify(session); }, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 // TMediaPlayer: the player for every sound file that is not played as MP3. It opens a file by name with a
 // decoder chosen by the file's type, plays without blocking, and reports the end of each playback (played
-// to the end, aborted or failed) as one OnNotify event on the user-interface thread.
+// to the end, or failed) as one OnNotify event on the user-interface thread. A deliberate Stop or Close is
+// not reported: it would start the next track.
 #pragma once
 
 #include <QObject>
@@ -34,8 +35,8 @@ class TMediaPlayer : public QObject {
   TNotifyEvent OnNotify;
 
  private:
-  // Runs on the user-interface thread. The end of a file opened before the current one is dropped: a
-  // new Open has superseded it.
+  // Runs on the user-interface thread. The end of a file opened before the current one is dropped (a
+  // new Open has superseded it), and so is the end of a playback that Stop or Close cut short.
   void Notify(uint64_t session);
 
   std::string fileName_;

@@ -122,7 +122,7 @@ bool TRunVorlascreen::SplashPending() const {
 
 void TRunVorlascreen::ChooseNextIndex() {
   const auto n = static_cast<int32_t>(SaverSetting().Pictures.size());
-  if (SaverSetting().ImageSequence == 1) {
+  if (store::Is(SaverSetting().ImageSequence, store::TPictureOrder::Shuffle)) {
     int32_t a = platform::Random(n);
     for (int redraw = 0; redraw < kMaxRedraws && a == currentIndex_ && n > 1; ++redraw)
       a = platform::Random(n);

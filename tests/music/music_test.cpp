@@ -205,6 +205,20 @@ TEST_F(MusicTest, ClosingStopsTheMusicAndNothingFollows) {
   EXPECT_FALSE(MusicMediaPlayer()->IsPlaying());
 }
 
+TEST_F(MusicTest, StoppingIsNoTrackEndEvenWithThePlaylistStillThere) {
+  store::SaverSetting().LoopMusic = true;
+  const Tracks tracks = {Wav("a.wav", 1.0), Wav("b.wav")};
+  store::SaverSetting().Music = tracks;
+  StartMusic();
+  ASSERT_TRUE(MusicMediaPlayer()->IsPlaying());
+  int ends = 0;
+  MusicMediaPlayer()->OnNotify = [&](TMediaPlayer&) { ++ends; };
+  MusicMediaPlayer()->Stop();
+  test::ProcessEventsFor(150);
+  EXPECT_EQ(ends, 0);
+  EXPECT_FALSE(MusicMediaPlayer()->IsPlaying());
+}
+
 TEST_F(MusicTest, StartingAgainBeginsWithTheFirstTrack) {
   store::SaverSetting().LoopMusic = true;
   const Tracks tracks = {Wav("a.wav", 0.5), Wav("b.wav", 0.5)};
