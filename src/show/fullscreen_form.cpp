@@ -174,7 +174,12 @@ void TFullscreenForm::MouseTimerTimer() {
 void TFullscreenForm::TryExit() {
   platform::SetTopmost(HandleOf(this), false);
   platform::ShowCursor(true);
-  if (PasswordAllowsExit(true)) close();
+  if (PasswordAllowsExit(true)) {
+    // The closing lets the window go and shows the cursor; nothing may raise the window or hide the
+    // cursor again after it.
+    close();
+    return;
+  }
   platform::SetTopmost(HandleOf(this), true);
   if (!SaverSetting().ShowCursor) platform::ShowCursor(false);
   mouseMoveAllowance_ = kMouseMoveAllowance;
@@ -243,14 +248,21 @@ void TFullscreenForm::CreateCoverWindows() {
 }
 
 void TFullscreenForm::FreeCoverWindows() {
-  for (const auto& cover : coverWindows_) delete cover.data();
+  // The cover windows belong to the full-screen window, which deletes them with itself; closing the saver
+  // hides them at once and lets them go with the next turn of the event loop.
+  for (const auto& cover : coverWindows_) {
+    if (!cover) continue;
+    cover->hide();
+    cover->deleteLater();
+  }
   coverWindows_.clear();
 }
 
 // ---- TMultiScreenForm ----
 
-TMultiScreenForm::TMultiScreenForm(TFullscreenForm* fullscreen) : fullscreen_(fullscreen) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+TMultiScreenForm::TMultiScreenForm(TFullscreenForm* fullscreen)
+    : QWidget(fullscreen, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      fullscreen_(fullscreen) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   timer1_.setInterval(kCoverInterval);
   connect(&timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
