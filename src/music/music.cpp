@@ -6,6 +6,7 @@
 
 #include "music/media_player.h"
 #include "music/mpeg_player.h"
+#include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -48,7 +49,8 @@ TMPEGPlayer& MPEGPlayer() {
     // Without the library the player stays unloaded, and every MP3 track fails at Open.
     try {
       player->LoadMPEGLibrary();
-    } catch (const TMPEGError&) {
+    } catch (const TMPEGError& error) {
+      platform::LogAbsorbed("MP3 library not loaded", error.what());
     }
   }
   return *player;
@@ -74,7 +76,7 @@ void PlayOther(const std::string& file) {
   TMediaPlayer& player = MediaPlayer();
   player.Close();
   player.SetFileName(file);
-  if (player.Open()) player.Play();
+  if (!player.Open() || !player.Play()) platform::LogAbsorbed("track not played", file);
 }
 
 }  // namespace
@@ -123,7 +125,11 @@ void PlayNext() {
   NextTrack();
   const std::string file = MyMusicSet().current;
   // A missing file ends the music: nothing plays, so no end report follows.
-  if (file.empty() || !platform::FileExists(file)) return;
+  if (file.empty()) return;
+  if (!platform::FileExists(file)) {
+    platform::LogAbsorbed("track not found", file);
+    return;
+  }
   // A track the player cannot open or play ends the music the same way, without a message.
   const std::string path = platform::NativePath(file);  // entries may separate folders by "\"
   if (TrackStartedHandler()) TrackStartedHandler()(file);
@@ -133,7 +139,8 @@ void PlayNext() {
     } else {
       PlayOther(path);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform::LogAbsorbed("track not played", file + ": " + error.what());
   }
 }
 
