@@ -36,9 +36,9 @@ class TXConnection {
     ownDisplay_ = display_;
     previousHandler_ = XSetErrorHandler(HandleError);
   }
-  ~TXConnection() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
+  // The connection is not closed at exit: the process's end closes it, and closing it by hand after the
+  // server went away first would end the program through Xlib's fatal-error path.
+  ~TXConnection() = default;
 
   static int HandleError(Display* display, XErrorEvent* event) {
     if (display == ownDisplay_ || previousHandler_ == nullptr) return 0;
