@@ -27,6 +27,36 @@ std::string FromEnvironment(const char* name, const char* fallback) {
   return (value && *value) ? value : fallback;
 }
 
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  return folder;
+}
+
+// A real folder (not a link) owned by this user that nobody else may enter or write into.
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat info {};
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The process's own folder under the system's temp folder, made on first use and removed at exit.
+class ProcessTempFolder {
+ public:
+  const std::string& Path() {
+    if (path_.empty()) {
+      std::string pattern = WithSeparator(FromEnvironment("TMPDIR", "/tmp")) + "imagesaver-XXXXXX";
+      if (mkdtemp(pattern.data())) path_ = pattern;  // mkdtemp makes it with mode 0700
+    }
+    return path_;
+  }
+  ~ProcessTempFolder() {
+    if (!path_.empty()) rmdir(path_.c_str());  // only when empty; a file still held stays
+  }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 bool IsFolderSeparator(char c) {
@@ -96,6 +126,14 @@ std::string ProgramFilesFolder() {
 
 std::string SystemFolder() {
   return FromEnvironment("IMAGESAVER_SYSTEM_DIR", "/usr/lib/imagesaver/system");
+}
+
+std::string PrivateTempFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && IsPrivateFolder(runtime)) return WithSeparator(runtime);
+  static ProcessTempFolder own;
+  const std::string& path = own.Path();
+  return path.empty() ? std::string() : WithSeparator(path);
 }
 
 }  // namespace imagesaver::platform

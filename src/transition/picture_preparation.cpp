@@ -45,13 +45,15 @@ bool LoadPictureFile(const TCustomVorlascreen& Control, TPicture& Target, const 
   return true;
 }
 
-void TCustomVorlascreen::LoadPicture(const std::string& FileName) {
+bool TCustomVorlascreen::LoadPicture(const std::string& FileName) {
   // Shrinking pictures may be decoded at a reduced scale that still covers the size they are shrunk to.
   std::optional<TSize> shrinkTo;
   if (AutoPrepare && (FitMode == 0 || FitMode == 2)) shrinkTo = TSize{width(), height()};
+  bool loaded = false;
   try {
-    // Absorbed: a picture that cannot be loaded leaves Picture as it was, and no step runs.
-    if (!LoadPictureFile(*this, picture_, FileName, shrinkTo) || !AutoPrepare) return;
+    // A picture that cannot be loaded leaves Picture as it was, and no step runs.
+    loaded = LoadPictureFile(*this, picture_, FileName, shrinkTo);
+    if (!loaded || !AutoPrepare) return loaded;
     FitPicture();
     contentRect_ = {0, 0, picture_.Width(), picture_.Height()};
     PlacePicture();
@@ -61,6 +63,7 @@ void TCustomVorlascreen::LoadPicture(const std::string& FileName) {
   } catch (...) {
     // Absorbed: a failing step leaves Picture as far as it got.
   }
+  return loaded;
 }
 
 void TCustomVorlascreen::FitPicture() {

@@ -116,9 +116,9 @@ class TCustomVorlascreen : public QWidget {
   // The caption font's colour (a font object of the platform carries no colour of its own).
   raster::TColor CaptionFontColor = 0;
 
-  // Loads and prepares a picture file; never fails (a picture that cannot be loaded leaves Picture as far
-  // as it got).
-  void LoadPicture(const std::string& FileName);
+  // Loads and prepares a picture file; never throws. False when the file could not be decoded: Picture
+  // then keeps what it held.
+  bool LoadPicture(const std::string& FileName);
   // Draws CaptionText onto a canvas of the control's size.
   void DrawCaption(QPainter& Canvas);
 
