@@ -112,7 +112,10 @@ std::vector<std::string> MatchingFileNames(std::string_view folder, std::string_
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-    if (!FileExists(native + name)) continue;  // folders are left out
+    // Folders are left out. The entry's type spares a look-up for plain files and folders; links and
+    // file systems that give no type are looked up.
+    if (entry->d_type == DT_DIR) continue;
+    if (entry->d_type != DT_REG && !FileExists(native + name)) continue;
     names.push_back(name);
   }
   return names;
