@@ -177,7 +177,7 @@ TEST_F(DriverTest, BackgroundPictureOnlyOutsideThePreview) {
   EXPECT_TRUE(Driver(true)->Control()->PadToClient);
 }
 
-TEST_F(DriverTest, EmptyListStandsStillAndMissingFilesKeepThePicture) {
+TEST_F(DriverTest, EmptyListStandsStillAndMissingFilesAreSkipped) {
   Setup({}, "[Set]\nShowSplash=1\n");
   auto driver = Driver();
   driver->ShowNext();
