@@ -43,7 +43,9 @@ bool IsPrivateFolder(const std::string& folder) {
 class ProcessTempFolder {
  public:
   const std::string& Path() {
-    if (path_.empty()) {
+    // Made again when it has gone (a temp cleaner may remove it during a long run).
+    if (path_.empty() || !IsPrivateFolder(path_)) {
+      path_.clear();
       std::string pattern = WithSeparator(FromEnvironment("TMPDIR", "/tmp")) + "imagesaver-XXXXXX";
       if (mkdtemp(pattern.data())) path_ = pattern;  // mkdtemp makes it with mode 0700
     }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <filesystem>
 #include <functional>
@@ -264,8 +265,16 @@ TEST_F(DriverTest, AFailedConstructionLeavesAnIdleDriverWithAReason) {
     driver.TransitionDone();
     EXPECT_FALSE(driver.Timer().isActive());
   }
+  // The window of a failed driver closes itself once events run; a working driver's window stays.
+  QWidget window;
+  window.show();
+  TRunVorlascreen failed(&window, false, makers[0]);
+  EXPECT_TRUE(EndRunIfFailed(window, failed));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window.isVisible());
   TRunVorlascreen working(&window_, false);
   EXPECT_TRUE(working.Failure().empty());
+  EXPECT_FALSE(EndRunIfFailed(window_, working));
 }
 
 TEST_F(DriverTest, ScrambledPicturesAreUnscrambledIntoTheTempFileAndItIsDeleted) {
