@@ -1,7 +1,9 @@
 // The transition control's costs: loading and preparing a picture beside the reference JPEG decoder on
-// the same file, one frame of a transition through to the screen beside a plain whole-frame copy, and the
-// memory a 4K transition holds.
+// the same file, a GIF whose canvas is 82 megapixels (a tiny file that only claims it, and one that fills
+// it) with its time and peak memory, one frame of a transition through to the screen beside a plain
+// whole-frame copy, and the memory a 4K transition holds.
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "raster/blit.h"
@@ -88,6 +91,56 @@ void ReferenceDecoder(benchmark::State& state, int width, int height) {
     int status = 0;
     waitpid(pid, &status, 0);
   }
+}
+
+constexpr int kGifWidth = 10000, kGifHeight = 8200;
+
+// A one-colour GIF whose logical screen is kGifWidth x kGifHeight: with `filled` its image covers the
+// screen (a few hundred kilobytes), otherwise the image is one pixel and the file under 100 bytes.
+std::string LargeCanvasGif(bool filled) {
+  const auto path = Folder() / (filled ? "canvas-filled.gif" : "canvas-claimed.gif");
+  if (std::filesystem::exists(path)) return path.string();
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  GifColorType colours[2] = {{20, 90, 160}, {250, 250, 250}};
+  ColorMapObject* map = GifMakeMapObject(2, colours);
+  EGifPutScreenDesc(gif, kGifWidth, kGifHeight, 1, 0, map);
+  const int width = filled ? kGifWidth : 1, height = filled ? kGifHeight : 1;
+  EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr);
+  std::vector<GifPixelType> row(static_cast<std::size_t>(width), 1);
+  for (int y = 0; y < height; ++y) EGifPutLine(gif, row.data(), width);
+  GifFreeMapObject(map);
+  EGifCloseFile(gif, &error);
+  return path.string();
+}
+
+long StatusKb(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+  }
+  return 0;
+}
+
+// Loading and preparing the GIF for a 1920 x 1080 screen; peak_MiB is the resident high-water mark
+// above what the process held before the load (the mark is reset for each load).
+void LargeCanvasGifLoad(benchmark::State& state, bool filled) {
+  const std::string file = LargeCanvasGif(filled);
+  transition::TVorlascreen control;
+  control.SetAutoSize(false);
+  control.resize(1920, 1080);
+  double peak = 0;
+  for (auto _ : state) {
+    control.Picture().Clear();
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    control.LoadPicture(file);
+    peak = std::max(peak, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
+  }
+  state.counters["peak_MiB"] = peak;
+  state.counters["canvas_MiB"] = double{kGifWidth} * kGifHeight * 3 / (1024.0 * 1024.0);
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
 TBitmap Picture(int width, int height, uint8_t shade) {
@@ -169,6 +222,13 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("ReferenceDecoder/" + size).c_str(), ReferenceDecoder, width, height)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+  }
+  for (const bool filled : {false, true}) {
+    benchmark::RegisterBenchmark(filled ? "LargeCanvasGif/filled" : "LargeCanvasGif/claimed",
+                                 LargeCanvasGifLoad, filled)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(2);
   }
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);

@@ -29,6 +29,38 @@ std::string FromEnvironment(const char* name, const char* fallback) {
   return (value && *value) ? value : fallback;
 }
 
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  return folder;
+}
+
+// A real folder (not a link) owned by this user that nobody else may enter or write into.
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat info {};
+  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The process's own folder under the system's temp folder, made on first use and removed at exit.
+class ProcessTempFolder {
+ public:
+  const std::string& Path() {
+    // Made again when it has gone (a temp cleaner may remove it during a long run).
+    if (path_.empty() || !IsPrivateFolder(path_)) {
+      path_.clear();
+      std::string pattern = WithSeparator(FromEnvironment("TMPDIR", "/tmp")) + "imagesaver-XXXXXX";
+      if (mkdtemp(pattern.data())) path_ = pattern;  // mkdtemp makes it with mode 0700
+    }
+    return path_;
+  }
+  ~ProcessTempFolder() {
+    if (!path_.empty()) rmdir(path_.c_str());  // only when empty; a file still held stays
+  }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 bool IsFolderSeparator(char c) {
@@ -84,7 +116,10 @@ std::vector<std::string> MatchingFileNames(std::string_view folder, std::string_
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
-    if (!FileExists(native + name)) continue;  // folders are left out
+    // Folders are left out. The entry's type spares a look-up for plain files and folders; links and
+    // file systems that give no type are looked up.
+    if (entry->d_type == DT_DIR) continue;
+    if (entry->d_type != DT_REG && !FileExists(native + name)) continue;
     names.push_back(name);
   }
   return names;
@@ -104,6 +139,14 @@ std::string UpperExtension(std::string_view path) {
   const std::string name = FileNamePart(path);
   const auto dot = name.rfind('.');
   return dot == std::string::npos ? std::string() : ToUpperAscii(std::string_view(name).substr(dot));
+}
+
+std::string PrivateTempFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime && IsPrivateFolder(runtime)) return WithSeparator(runtime);
+  static ProcessTempFolder own;
+  const std::string& path = own.Path();
+  return path.empty() ? std::string() : WithSeparator(path);
 }
 
 }  // namespace imagesaver::platform

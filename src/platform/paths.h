@@ -39,4 +39,9 @@ std::string ProgramFilesFolder();
 // $IMAGESAVER_SYSTEM_DIR, else "/usr/lib/imagesaver/system". No final separator.
 std::string SystemFolder();
 
+// A folder only this user can enter, for short-lived files, with a final "/": $XDG_RUNTIME_DIR when it is
+// a folder of this user closed to everyone else, else a folder made once per process (mode 0700) under
+// $TMPDIR or "/tmp" and removed at exit when empty. Empty when neither can be had.
+std::string PrivateTempFolder();
+
 }  // namespace imagesaver::platform

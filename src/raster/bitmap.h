@@ -40,6 +40,9 @@ class TBitmap {
 
   // Resizes to width x height; the content becomes black.
   void SetSize(int32_t width, int32_t height);
+  // Resizes to width x height with every pixel of the colour, each written once (the old pixels are
+  // let go first, so a large bitmap never lives twice).
+  void SetSize(int32_t width, int32_t height, TColor fill);
 
   TColor Pixel(int32_t x, int32_t y) const;
   void SetPixel(int32_t x, int32_t y, TColor colour);
@@ -47,6 +50,9 @@ class TBitmap {
   friend bool operator==(const TBitmap& a, const TBitmap& b);
 
  private:
+  // Sets the dimensions and stride; answers the byte count of the pixel storage including the slack.
+  std::size_t SetDimensions(int32_t width, int32_t height);
+
   int32_t width_ = 0;
   int32_t height_ = 0;
   int32_t stride_ = 0;

@@ -100,6 +100,7 @@ void TFullscreenForm::FormShow() {
   music::StartMusic();
   if (!driver_) {
     driver_ = std::make_unique<TRunVorlascreen>(this, false);
+    if (EndRunIfFailed(*this, *driver_)) return;
   } else if (driver_->Control()) {
     driver_->Control()->Execute();
   }

@@ -80,6 +80,7 @@ TPreviewForm::TPreviewForm(platform::WindowHandle parent) : TPreviewBase(parent,
 
 void TPreviewForm::FormShow() {
   driver_ = std::make_unique<TRunVorlascreen>(this, true);
+  EndRunIfFailed(*this, *driver_);
 }
 
 // ---- TCommercePreviewForm ----

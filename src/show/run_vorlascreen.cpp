@@ -2,11 +2,14 @@
 // splash and scrambled pictures.
 #include "show/run_vorlascreen.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
+#include "platform/debug_log.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "store/media_list.h"
@@ -52,9 +55,13 @@ std::optional<TSpeed> SpeedOf(int32_t effectSpeed) {
   }
 }
 
-TRunVorlascreen::TRunVorlascreen(QWidget* owner, bool preview) : preview_(preview) {
+TRunVorlascreen::TRunVorlascreen(QWidget* owner, bool preview, const TControlMaker& makeControl)
+    : preview_(preview) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { ShowNext(); });
   try {
-    control_ = new transition::TVorlascreen(owner);
+    control_ = makeControl ? makeControl(owner) : new transition::TVorlascreen(owner);
+    if (!control_) throw std::runtime_error("no transition control");
+    control_->OnComplete = [this](transition::TCustomVorlascreen*) { TransitionDone(); };
     control_->SetColor(0);
     control_->SetAlign(transition::TAlign::alClient);
     control_->SetAutoSize(false);
@@ -65,13 +72,23 @@ TRunVorlascreen::TRunVorlascreen(QWidget* owner, bool preview) : preview_(previe
     control_->show();
     if (preview) control_->PadToClient = true;
     ApplySettings();
-    control_->OnComplete = [this](transition::TCustomVorlascreen*) { TransitionDone(); };
+  } catch (const std::exception& error) {
+    Abandon(error.what());
+    return;
   } catch (...) {
-    // absorbed: the driver goes on with what it has
+    Abandon("unknown failure");
+    return;
   }
   timer_.setInterval(kFirstTick);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { ShowNext(); });
   timer_.start();
+}
+
+void TRunVorlascreen::Abandon(const std::string& reason) {
+  // A half-built control is left to its window, which frees it; the driver never touches it again.
+  if (control_) control_->OnComplete = nullptr;
+  control_ = nullptr;
+  timer_.stop();
+  failure_ = "the show cannot start: " + reason;
 }
 
 void TRunVorlascreen::ApplySettings() {
@@ -105,14 +122,20 @@ void TRunVorlascreen::ApplySettings() {
 
 void TRunVorlascreen::ShowNext() {
   timer_.stop();
+  if (!control_) return;
   const int32_t seconds = std::clamp(SaverSetting().ImageInterval, 1, kMaxIntervalSeconds);
   timer_.setInterval(seconds * 1000);
-  LoadNextPicture();
-  StartTransition();
+  const bool loaded = LoadNextPicture();
+  // An empty list stands still for good: nothing is started and the timer stays off.
+  if (SaverSetting().Pictures.empty()) return;
+  if (loaded) StartTransition();
+  // A transition that did not start raises no OnComplete, so the timer is re-armed here: the show tries
+  // again after the interval instead of standing still for good.
+  if (!control_->Busy() && !timer_.isActive()) timer_.start();
 }
 
 void TRunVorlascreen::TransitionDone() {
-  timer_.start();
+  if (control_) timer_.start();
 }
 
 bool TRunVorlascreen::SplashPending() const {
@@ -132,27 +155,37 @@ void TRunVorlascreen::ChooseNextIndex() {
   }
 }
 
-void TRunVorlascreen::LoadNextPicture() {
+bool TRunVorlascreen::LoadNextPicture() {
+  const auto& setting = SaverSetting();
+  if (SplashPending()) {
+    try {
+      if (control_->LoadPicture(setting.SplashImage)) return true;
+    } catch (...) {
+      // absorbed: a splash that cannot be shown is left out
+    }
+    platform::LogAbsorbed("splash picture", setting.SplashImage);
+    firstShow_ = false;
+  }
+  // At most one pass over the list per tick: unreadable pictures are skipped, and a list of nothing but
+  // unreadable pictures costs one pass per interval.
+  for (std::size_t attempt = 0; attempt < setting.Pictures.size(); ++attempt) {
+    ChooseNextIndex();
+    currentPicture_ = setting.Pictures[static_cast<std::size_t>(currentIndex_)];
+    if (LoadCurrentPicture()) return true;
+    platform::LogAbsorbed("picture skipped", currentPicture_);
+  }
+  return false;
+}
+
+bool TRunVorlascreen::LoadCurrentPicture() {
   try {
-    const auto& setting = SaverSetting();
-    if (SplashPending()) {
-      control_->LoadPicture(setting.SplashImage);
-      return;
-    }
-    if (!setting.Pictures.empty()) {
-      ChooseNextIndex();
-      currentPicture_ = setting.Pictures[static_cast<std::size_t>(currentIndex_)];
-    }
     // An address, a kept-marker entry or a file removed since the start loads nothing.
-    if (!platform::FileExists(currentPicture_)) return;
+    if (!platform::FileExists(currentPicture_)) return false;
     UpdateCaption();
-    if (setting.ImageEncrypt) {
-      LoadScrambledPicture(currentPicture_);
-    } else {
-      control_->LoadPicture(currentPicture_);
-    }
+    if (SaverSetting().ImageEncrypt) return LoadScrambledPicture(currentPicture_);
+    return control_->LoadPicture(currentPicture_);
   } catch (...) {
-    // absorbed: the control keeps the picture it has
+    return false;  // absorbed: the control keeps the picture it has
   }
 }
 
@@ -203,14 +236,32 @@ void TRunVorlascreen::StartTransition() {
   firstShow_ = false;
 }
 
-void TRunVorlascreen::LoadScrambledPicture(const std::string& file) {
+bool TRunVorlascreen::LoadScrambledPicture(const std::string& file) {
   const std::string name = platform::FileNamePart(file);
   const auto dot = name.rfind('.');
-  const std::string temp =
+  const std::string preferred =
       store::ShellPaths().TempImageFile + (dot == std::string::npos ? "" : name.substr(dot));
-  if (!transition::UnscrambleFile(file, temp)) return;
-  control_->LoadPicture(temp);
-  std::remove(temp.c_str());  // a failure to delete is ignored
+  const auto temp = transition::UnscrambleToNewFile(file, preferred);
+  if (!temp) return false;
+  bool loaded = false;
+  try {
+    loaded = control_->LoadPicture(*temp);
+  } catch (...) {
+    // absorbed below: the temp file goes either way
+  }
+  std::remove(temp->c_str());  // a failure to delete is ignored
+  return loaded;
+}
+
+bool EndRunIfFailed(QWidget& window, const TRunVorlascreen& driver) {
+  if (driver.Failure().empty()) return false;
+  std::fprintf(stderr, "imagesaver: %s\n", driver.Failure().c_str());
+  // Queued, so that it also works while the window is first shown, before the event loop runs.
+  QTimer::singleShot(0, &window, [&window] {
+    window.close();
+    QCoreApplication::exit(1);
+  });
+  return true;
 }
 
 std::string EffectKey(std::string_view file) {

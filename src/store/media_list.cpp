@@ -2,6 +2,8 @@
 #include "store/media_list.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "platform/paths.h"
 #include "platform/random.h"
@@ -40,9 +42,33 @@ bool FindAgainNearby(std::string& entry) {
   return false;
 }
 
-bool HoldsIgnoringCase(const TMediaList& list, std::string_view entry) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& held) { return platform::EqualsIgnoreCase(held, entry); });
+// The form under which two entries that differ only in case meet.
+std::string CaseFolded(std::string_view entry) {
+  return platform::ToUpperAscii(entry);
+}
+
+// The case-folded entries of a list, so that "is it listed already?" is one look-up and a folder of many
+// thousands of pictures is listed in linear time.
+using TFoldedNames = std::unordered_set<std::string>;
+
+TFoldedNames FoldedNames(const TMediaList& list) {
+  TFoldedNames names;
+  names.reserve(list.size());
+  for (const std::string& entry : list) names.insert(CaseFolded(entry));
+  return names;
+}
+
+// AddFolderPictures with `held` holding the list's folded entries; keeps it so.
+void AddNewFolderPictures(const std::string& folder, TMediaList& list, TFoldedNames& held) {
+  for (const std::string_view mask : {"*.jpg", "*.gif", "*.bmp"}) {
+    std::vector<std::string> names = ListFiles(folder, mask);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return platform::LessIgnoreCase(a, b); });
+    for (const std::string& name : names) {
+      std::string full = folder + name;
+      if (held.insert(CaseFolded(full)).second) list.push_back(std::move(full));
+    }
+  }
 }
 
 }  // namespace
@@ -52,14 +78,17 @@ void ReadMediaList(std::string_view section, TMediaList& list) {
   const std::vector<std::string> keys = file.ReadSection(section);
   const bool pictures = &list == &SaverSetting().Pictures;
   list.clear();
+  std::optional<TFoldedNames> held;  // made at the first folder, then kept up to date
   for (const std::string& key : keys) {
     std::string entry = key;
     if (!ResolveItem(entry)) continue;
     if (!file.ReadBool(section, key, true)) continue;
     if (pictures && EndsWithSeparator(entry) && platform::FolderExists(entry)) {
-      AddFolderPictures(entry, list);
+      if (!held) held = FoldedNames(list);
+      AddNewFolderPictures(entry, list, *held);
       continue;
     }
+    if (held) held->insert(CaseFolded(entry));
     list.push_back(std::move(entry));
   }
 }
@@ -94,15 +123,8 @@ std::string StripPrefix(std::string& entry, std::string_view marker, bool rewrit
 }
 
 void AddFolderPictures(const std::string& folder, TMediaList& list) {
-  for (const std::string_view mask : {"*.jpg", "*.gif", "*.bmp"}) {
-    std::vector<std::string> names = ListFiles(folder, mask);
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return platform::LessIgnoreCase(a, b); });
-    for (const std::string& name : names) {
-      std::string full = folder + name;
-      if (!HoldsIgnoringCase(list, full)) list.push_back(std::move(full));
-    }
-  }
+  TFoldedNames held = FoldedNames(list);
+  AddNewFolderPictures(folder, list, held);
 }
 
 std::vector<std::string> ListFiles(std::string_view folder, std::string_view mask) {

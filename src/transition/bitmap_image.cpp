@@ -6,7 +6,9 @@
 #define IMAGESAVER_SHUFFLE_COPY 1
 #endif
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace imagesaver::transition {
 
@@ -81,11 +83,49 @@ void CopyIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& t
   }
 }
 
+namespace {
+
+// Averages each factorX x factorY block of pixels into one pixel, in 24 bits; the columns and rows of a
+// last partial block are left out.
+raster::TBitmap BoxReduced(const raster::TBitmap& source, int32_t factorX, int32_t factorY) {
+  const int32_t width = source.Width() / factorX, height = source.Height() / factorY;
+  raster::TBitmap reduced(width, height);
+  const auto channels = static_cast<std::size_t>(width) * raster::TBitmap::kBytesPerPixel;
+  std::vector<uint64_t> sums(channels);
+  const uint64_t area = static_cast<uint64_t>(factorX) * static_cast<uint64_t>(factorY);
+  for (int32_t y = 0; y < height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int32_t dy = 0; dy < factorY; ++dy) {
+      const uint8_t* pixel = source.Row(y * factorY + dy);
+      for (std::size_t x = 0; x < channels; x += raster::TBitmap::kBytesPerPixel) {
+        for (int32_t dx = 0; dx < factorX; ++dx, pixel += raster::TBitmap::kBytesPerPixel) {
+          sums[x] += pixel[0];
+          sums[x + 1] += pixel[1];
+          sums[x + 2] += pixel[2];
+        }
+      }
+    }
+    uint8_t* row = reduced.Row(y);
+    for (std::size_t i = 0; i < channels; ++i) row[i] = static_cast<uint8_t>((sums[i] + area / 2) / area);
+  }
+  return reduced;
+}
+
+}  // namespace
+
 raster::TBitmap ScaledSmoothly(const raster::TBitmap& bitmap, raster::TSize size) {
   if (bitmap.IsEmpty() || size.Width <= 0 || size.Height <= 0)
     return raster::TBitmap(size.Width, size.Height);
-  return BitmapFromImage(
-      ImageView(bitmap).scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const auto scaled = [&size](const raster::TBitmap& from) {
+    return BitmapFromImage(
+        ImageView(from).scaled(size.Width, size.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  };
+  // Qt scales a 24-bit picture through a 32-bit copy of it; a picture at least twice the size in both
+  // directions is first averaged down in 24 bits to under twice the size, so that shrinking a huge
+  // picture never holds a second, larger copy of it.
+  const int32_t factorX = bitmap.Width() / size.Width, factorY = bitmap.Height() / size.Height;
+  if (factorX >= 2 && factorY >= 2) return scaled(BoxReduced(bitmap, factorX, factorY));
+  return scaled(bitmap);
 }
 
 }  // namespace imagesaver::transition

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/paths.h"
@@ -22,6 +23,7 @@ namespace {
 
 using raster::TBitmap;
 using raster::TColor;
+using raster::TRect;
 using raster::TSize;
 
 // ---- JPEG ----
@@ -162,6 +164,35 @@ void PutGifRow(TBitmap& canvas, int32_t y, int32_t left, const std::vector<GifBy
   }
 }
 
+// An LZW code takes at least 3 bits and stands for at most 4096 pixels, so a GIF file cannot hold more
+// than this many pixels per byte; an image that claims more is broken and is refused before its canvas
+// is made.
+constexpr int64_t kMaxGifPixelsPerByte = 8 * 4096 / 3 + 1;
+
+bool GifDataCanHold(const std::string& path, int64_t pixels) {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(platform::NativePath(path), error);
+  return !error && pixels <= static_cast<int64_t>(bytes) * kMaxGifPixelsPerByte;
+}
+
+// A logical screen larger than this, and this many times larger than the first image, holds mostly
+// background: the picture is then the image alone, so a tiny file cannot cost a huge canvas.
+constexpr int64_t kSmallCanvasPixels = int64_t{1} << 20;
+constexpr int64_t kMaxCanvasPerImage = 16;
+
+// The part of the plane the picture covers: the logical screen, grown where the first image reaches
+// beyond it, or the image's own rectangle when that screen is far larger than the image.
+TRect GifCanvasArea(const GifFileType* gif) {
+  const GifImageDesc& image = gif->Image;
+  const TRect own = TRect::FromSize(image.Left, image.Top, image.Width, image.Height);
+  const int64_t width = std::max<int64_t>(gif->SWidth, own.Right);
+  const int64_t height = std::max<int64_t>(gif->SHeight, own.Bottom);
+  const int64_t imagePixels = int64_t{image.Width} * image.Height;
+  if (width * height > kSmallCanvasPixels && width * height > kMaxCanvasPerImage * imagePixels) return own;
+  // GIF sizes and offsets are 16-bit, so these sums stay far inside 32 bits.
+  return {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
 // ---- Qt's image reader ----
 
 }  // namespace
@@ -206,24 +237,22 @@ TDecodedPicture DecodeGif(const std::string& path, TColor background) {
     return result;
   }
   const GifImageDesc& image = gif->Image;
-  // The picture is the logical screen, grown where the first image reaches beyond it.
-  const int64_t width = std::max<int64_t>(gif->SWidth, int64_t{image.Left} + image.Width);
-  const int64_t height = std::max<int64_t>(gif->SHeight, int64_t{image.Top} + image.Height);
-  if (!PictureSizeAllowed(width, height) || !PictureSizeAllowed(image.Width, image.Height)) {
+  if (!PictureSizeAllowed(image.Width, image.Height)) {
+    result.Error = TPictureError::TooLarge;
+    return result;
+  }
+  if (!GifDataCanHold(path, int64_t{image.Width} * image.Height)) {
+    result.Error = TPictureError::Corrupt;
+    return result;
+  }
+  const TRect area = GifCanvasArea(gif.get());
+  if (!PictureSizeAllowed(area.Width(), area.Height())) {
     result.Error = TPictureError::TooLarge;
     return result;
   }
   TBitmap& canvas = result.Bitmap;
-  canvas.SetSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  canvas.SetSize(area.Width(), area.Height(), background);
   result.SourceSize = canvas.Size();
-  for (int32_t y = 0; y < canvas.Height(); ++y) {
-    uint8_t* row = canvas.Row(y);
-    for (int32_t x = 0; x < canvas.Width(); ++x) {
-      row[x * 3] = raster::BlueOf(background);
-      row[x * 3 + 1] = raster::GreenOf(background);
-      row[x * 3 + 2] = raster::RedOf(background);
-    }
-  }
   const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
   std::vector<GifByteType> indices(static_cast<std::size_t>(image.Width));
   // Interlaced images arrive in four passes of rows; a truncated image keeps the rows that arrived.
@@ -235,7 +264,7 @@ TDecodedPicture DecodeGif(const std::string& path, TColor background) {
     const int step = image.Interlace ? steps[pass] : 1;
     for (int y = first; y < image.Height; y += step) {
       if (DGifGetLine(gif.get(), indices.data(), image.Width) != GIF_OK) return result;
-      PutGifRow(canvas, image.Top + y, image.Left, indices, map, transparency);
+      PutGifRow(canvas, image.Top + y - area.Top, image.Left - area.Left, indices, map, transparency);
     }
   }
   return result;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -161,6 +162,38 @@ TEST(ShowEndToEnd, ExitRules) {
   }
 }
 
+// A zero-length JPEG and a PNG whose header claims 60000 x 60000 pixels, as the Pictures entries of them.
+class UnreadablePictures {
+ public:
+  UnreadablePictures() {
+    WriteFile(folder_ / "empty.jpg", "");
+    WriteFile(folder_ / "huge.png",
+              std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x02\0\0\0", 29));
+  }
+  std::string Entries() const { return folder_ / "empty.jpg" + "=1\n" + folder_ / "huge.png" + "=1\n"; }
+  std::string Folder(std::string_view name) const { return folder_ / name; }
+
+ private:
+  TempFolder folder_;
+};
+
+TEST(ShowEndToEnd, UnreadableFirstPicturesAreSkipped) {
+  if (NeedsTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  const UnreadablePictures unreadable;
+  QImage good(320, 240, QImage::Format_RGB32);
+  good.fill(kShowColours[1]);
+  good.save(QString::fromStdString(unreadable.Folder("good.bmp")), "BMP");
+  XvfbSession session;
+  ASSERT_TRUE(session.Started());
+  XClient x(session.Display());
+  ShowFixture show("", "[Pictures]\n" + unreadable.Entries() + unreadable.Folder("good.bmp") + "=1\n", {});
+  const pid_t saver = show.Launch(session, {"/s"});
+  ASSERT_GT(saver, 0);
+  EXPECT_TRUE(WaitFor([&] { return Shows(x, kCentre, kShowColours[1]); }));
+  ASSERT_TRUE(session.PressKey("a"));
+  EXPECT_EQ(session.WaitForExit(saver), 0);
+}
+
 TEST(ShowEndToEnd, ExitRulesHoldWhileTheShowStandsStill) {
   if (NeedsTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
   struct Case {
@@ -168,9 +201,11 @@ TEST(ShowEndToEnd, ExitRulesHoldWhileTheShowStandsStill) {
     std::string pictures;
   };
   // No picture can be loaded: the screen stays black, and a key still ends the saver.
+  const UnreadablePictures unreadable;
   const std::vector<Case> cases = {
       {"empty list", "[Pictures]\n"},
       {"missing file and an address", "[Pictures]\n/nonexistent/gone.bmp=1\nhttp://example.com/a.jpg=1\n"},
+      {"unreadable files", "[Pictures]\n" + unreadable.Entries()},
   };
   XvfbSession session;
   ASSERT_TRUE(session.Started());

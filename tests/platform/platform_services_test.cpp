@@ -1,6 +1,9 @@
 // Platform services: program path, library names and search, text conversion, paths.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/paths.h"
 #include "platform/program_path.h"
@@ -86,6 +89,36 @@ TEST(PathsTest, UpperExtension) {
   EXPECT_EQ(platform::UpperExtension("C:\\a.b\\pic.jpeg"), ".JPEG");
   EXPECT_EQ(platform::UpperExtension("/x/y.Gif"), ".GIF");
   EXPECT_EQ(platform::UpperExtension("/x.d/noext"), "");
+}
+
+// The runtime folder is taken only when it is a real folder of this user closed to everyone else;
+// otherwise the process makes a folder of its own under the system's temp folder.
+TEST(PathsTest, PrivateTempFolderIsClosedToOthers) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "private");
+  std::filesystem::permissions(folder / "private", std::filesystem::perms::owner_all);
+  std::filesystem::create_directories(folder / "open");
+  std::filesystem::permissions(folder / "open", std::filesystem::perms::all);
+  std::filesystem::create_directory_symlink(folder / "private", folder / "link");
+  std::filesystem::create_directories(folder / "tmp");
+  ScopedEnv tmp("TMPDIR", folder / "tmp");
+  const std::pair<std::string, bool> cases[] = {{folder / "private", true},
+                                                {folder / "open", false},
+                                                {folder / "link", false},
+                                                {folder / "gone", false}};
+  for (const auto& [runtime, taken] : cases) {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+    const std::string chosen = PrivateTempFolder();
+    if (taken) {
+      EXPECT_EQ(chosen, runtime + "/");
+      continue;
+    }
+    ASSERT_NE(chosen.find("/imagesaver-"), std::string::npos) << runtime << " gave " << chosen;
+    struct stat info {};
+    ASSERT_EQ(lstat(chosen.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << runtime;
+  }
 }
 
 }  // namespace

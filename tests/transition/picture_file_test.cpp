@@ -97,6 +97,50 @@ TEST(PictureFileTest, ImageReaderFlattensTransparencyOnlyWhenAsked) {
   EXPECT_EQ(bmp.Bitmap.Pixel(9, 3), MakeColor(30, 60, 220));
 }
 
+// A tiny GIF may claim a huge logical screen, or an image far larger than its data could ever hold.
+TEST(PictureFileTest, GifCanvasFollowsTheImageWhereTheScreenDwarfsIt) {
+  struct Case {
+    int screenWidth, screenHeight, left, top;
+    int claimedWidth, claimedHeight;  // patched into the image descriptor; 0 keeps the real 4 x 4
+    TPictureError error;
+    raster::TSize size;
+  };
+  const Case cases[] = {
+      {9000, 9000, 0, 0, 0, 0, TPictureError::None, {4, 4}},        // 81 megapixels of background
+      {60000, 60000, 500, 700, 0, 0, TPictureError::None, {4, 4}},  // beyond the cap, and offset
+      {200, 100, 10, 10, 0, 0, TPictureError::None, {200, 100}},    // a small screen is kept whole
+      {1100, 1000, 0, 0, 0, 0, TPictureError::None, {4, 4}},        // just over a megapixel
+      {9000, 9000, 0, 0, 9000, 9000, TPictureError::Corrupt, {}},   // far more pixels than its bytes
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    test::GifSpec spec;
+    spec.screenWidth = c.screenWidth;
+    spec.screenHeight = c.screenHeight;
+    spec.left = c.left;
+    spec.top = c.top;
+    spec.palette = {0x102030, 0xFFFFFF};
+    spec.pixels.assign(16, 1);
+    test::SaveGif(spec, folder / "tiny.gif");
+    if (c.claimedWidth > 0) {
+      std::string bytes = test::ReadFile(folder / "tiny.gif");
+      const std::size_t descriptor = 13 + 6;  // header, screen, two-colour palette
+      ASSERT_EQ(bytes[descriptor], ',');
+      for (const auto& [at, value] : {std::pair{5, c.claimedWidth}, std::pair{7, c.claimedHeight}}) {
+        bytes[descriptor + at] = static_cast<char>(value & 0xFF);
+        bytes[descriptor + at + 1] = static_cast<char>(value >> 8);
+      }
+      test::WriteFile(folder / "tiny.gif", bytes);
+    }
+    const TDecodedPicture picture = DecodeGif(folder / "tiny.gif", 0);
+    EXPECT_EQ(picture.Error, c.error) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(picture.Bitmap.Size(), c.size) << c.screenWidth << "x" << c.screenHeight;
+    if (picture.Ok() && c.size.Width == 4) {
+      EXPECT_EQ(picture.Bitmap.Pixel(3, 3), MakeColor(255, 255, 255));
+    }
+  }
+}
+
 TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
   TempFolder folder;
   test::WriteFile(folder / "text.jpg", "this is not a picture");
@@ -105,12 +149,6 @@ TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
   test::WriteFile(folder / "p.xyz", "whatever");
   test::SaveJpegClaiming(folder / "huge.jpg", 60000, 60000);
   test::SaveBmpClaiming(folder / "huge.bmp", 60000, 60000);
-  test::GifSpec huge;
-  huge.screenWidth = 60000;
-  huge.screenHeight = 60000;
-  huge.palette = {0, 0xFFFFFF};
-  huge.pixels.assign(16, 1);
-  test::SaveGif(huge, folder / "huge.gif");
 
   for (const char* name : {"empty.jpg", "empty.gif", "empty.bmp"}) test::WriteFile(folder / name, "");
   EXPECT_EQ(DecodeJpeg(folder / "empty.jpg").Error, TPictureError::Corrupt);
@@ -128,7 +166,6 @@ TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
   EXPECT_EQ(DecodeJpeg(folder / "huge.jpg").Error, TPictureError::TooLarge);
   EXPECT_EQ(DecodeGif(folder / "text.gif", 0).Error, TPictureError::Corrupt);
   EXPECT_EQ(DecodeGif(folder / "missing.gif", 0).Error, TPictureError::Unreadable);
-  EXPECT_EQ(DecodeGif(folder / "huge.gif", 0).Error, TPictureError::TooLarge);
   EXPECT_EQ(DecodeWithImageReader(folder / "text.png", ".PNG", 0, true).Error, TPictureError::Corrupt);
   EXPECT_FALSE(DecodeWithImageReader(folder / "huge.bmp", ".BMP", 0, false).Ok());
   EXPECT_EQ(DecodeWithImageReader(folder / "p.xyz", ".XYZ", 0, true).Error, TPictureError::UnknownFormat);
