@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace imagesaver::raster {
 namespace {
@@ -140,68 +142,151 @@ bool operator==(const TRegion& a, const TRegion& b) {
   return pixman_region32_equal(Native(a.storage_), Native(b.storage_));
 }
 
-// --- Shapes. Each is rasterised as one list of spans, one or more per row, made into a region in bulk.
+// --- Shapes. Each is rasterised as one list of spans, one or more per row, made into a region in bulk. Only
+// the rows inside the limit are visited, so a shape reaching far beyond the bitmap costs no per-pixel work or
+// memory for the part outside.
+
+namespace {
+
+// The corner insets of a rounded rectangle's rows, counted from the nearer of its top and bottom edges: row j
+// (0 at the edge) loses Inset(j) pixels on the left and as many on the right. The quarter ellipses are traced
+// by the midpoint method on the lattice of pixel centres, in doubled coordinates so that every value is an
+// integer: the ellipse has the semi-axes (w - 1) / 2 and (h - 1) / 2 and its centre lies on a pixel centre
+// when the size is odd, on a pixel corner when it is even. Each row keeps the outermost lattice column the
+// trace reaches in it.
+class TCornerInsets {
+ public:
+  TCornerInsets(int32_t w, int32_t h) : w_(w) {
+    const int64_t a = w - 1;  // doubled semi-axes
+    const int64_t b = h - 1;
+    const int64_t a2 = a * a;
+    const int64_t b2 = b * b;
+    const auto outside = [&](int64_t x, int64_t y) { return b2 * x * x + a2 * y * y - a2 * b2; };
+    outer_.assign(static_cast<std::size_t>(b / 2 + 1), -1);
+    int64_t x = a & 1;  // the innermost lattice column: 0, or half a pixel from an even-sized centre
+    int64_t y = b;
+    Plot(x, y, b);
+    // Flat part: one column at a time; the row goes down where the midpoint between rows lies outside.
+    while (y > 0 && a2 * (y - 1) > b2 * (x + 2)) {
+      if (outside(x + 2, y - 1) >= 0) y -= 2;
+      x += 2;
+      Plot(x, y, b);
+    }
+    // Steep part: one row at a time; the column goes out where the midpoint between columns lies inside.
+    while (y > 0) {
+      if (outside(x + 1, y - 2) < 0) x += 2;
+      y -= 2;
+      Plot(x, y, b);
+    }
+  }
+
+  int32_t Inset(int32_t j) const {
+    if (j < 0 || static_cast<std::size_t>(j) >= outer_.size() || outer_[static_cast<std::size_t>(j)] < 0)
+      return 0;
+    return static_cast<int32_t>((w_ - 1 - outer_[static_cast<std::size_t>(j)]) / 2);
+  }
+
+ private:
+  void Plot(int64_t x, int64_t y, int64_t b) {
+    const int64_t j = (b - y) / 2;
+    if (j < 0 || j >= static_cast<int64_t>(outer_.size())) return;
+    int64_t& outer = outer_[static_cast<std::size_t>(j)];
+    outer = std::max(outer, x);
+  }
+
+  int64_t w_;
+  std::vector<int64_t> outer_;  // doubled outermost column per row, -1 when the trace never reached it
+};
+
+// Beyond this ellipse size the trace would take too long for what is then a nearly flat edge: the insets are
+// computed directly from the ellipse equation instead.
+constexpr int32_t kTracedEllipseLimit = 1 << 15;
+
+int64_t DirectInset(int64_t w, int64_t h, int64_t j) {
+  const double a = static_cast<double>(w - 1) / 2.0;
+  const double b = static_cast<double>(h - 1) / 2.0;
+  const double dy = b - static_cast<double>(j);
+  if (dy <= 0) return 0;
+  const double t = std::max(0.0, 1.0 - (dy * dy) / (b * b));
+  const double inset = std::ceil(static_cast<double>(w) / 2.0 - a * std::sqrt(t) - 0.5);
+  return static_cast<int64_t>(std::clamp(inset, 0.0, static_cast<double>(w) / 2.0));
+}
+
+__extension__ typedef __int128 TWide;
+
+// ceil(num / den) for den > 0.
+int64_t CeilDiv(TWide num, TWide den) {
+  TWide q = num / den;
+  if (num % den != 0 && num > 0) ++q;
+  return static_cast<int64_t>(q);
+}
+
+}  // namespace
 
 TRegion RoundRectRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, int32_t h,
                         const TRect& limit) {
-  const TRect box = Normalised({x1, y1, x2, y2});
-  if (box.IsEmpty()) return {};
-  const int32_t ew = std::clamp(std::abs(w), 0, box.Width());
-  const int32_t eh = std::clamp(std::abs(h), 0, box.Height());
-  const TRect rows = box.Intersected(limit);
-  if (rows.IsEmpty()) return {};
+  const TRect corners = Normalised({x1, y1, x2, y2});
+  // The shape covers one pixel less on its right and bottom than the rectangle with the same corners.
+  const int64_t left = corners.Left;
+  const int64_t top = corners.Top;
+  const int64_t right = static_cast<int64_t>(corners.Right) - 1;
+  const int64_t bottom = static_cast<int64_t>(corners.Bottom) - 1;
+  if (right <= left || bottom <= top) return {};
+  const int64_t rowTop = std::max<int64_t>(top, limit.Top);
+  const int64_t rowBottom = std::min<int64_t>(bottom, limit.Bottom);
+  if (rowTop >= rowBottom || limit.IsEmpty()) return {};
+  // An ellipse larger than the rectangle is limited to the rectangle's size in that direction.
+  const int64_t ew = std::min<int64_t>(std::abs(static_cast<int64_t>(w)), right - left);
+  const int64_t eh = std::min<int64_t>(std::abs(static_cast<int64_t>(h)), bottom - top);
+  const bool rounded = ew >= 2 && eh >= 2;
+  const bool traced = rounded && ew <= kTracedEllipseLimit && eh <= kTracedEllipseLimit;
+  std::optional<TCornerInsets> insets;
+  if (traced) insets.emplace(static_cast<int32_t>(ew), static_cast<int32_t>(eh));
   std::vector<TRect> spans;
-  spans.reserve(static_cast<std::size_t>(rows.Height()));
-  const double a = ew / 2.0;
-  const double b = eh / 2.0;
-  for (int32_t y = rows.Top; y < rows.Bottom; ++y) {
-    int32_t inset = 0;
-    if (eh > 0 && ew > 0) {
-      // Distance of the row's centre from the ellipse centre of the nearer corner, in rows.
-      const double top = box.Top + b;
-      const double bottom = box.Bottom - b;
-      const double cy = y + 0.5;
-      double dy = 0;
-      if (cy < top)
-        dy = top - cy;
-      else if (cy > bottom)
-        dy = cy - bottom;
-      if (dy > 0) {
-        const double t = std::max(0.0, 1.0 - (dy * dy) / (b * b));
-        inset = static_cast<int32_t>(std::lround(a - a * std::sqrt(t)));
-      }
+  spans.reserve(static_cast<std::size_t>(rowBottom - rowTop));
+  for (int64_t y = rowTop; y < rowBottom; ++y) {
+    int64_t inset = 0;
+    const int64_t fromEdge = std::min(y - top, bottom - 1 - y);
+    if (rounded && fromEdge < eh / 2 + 1)
+      inset = traced ? insets->Inset(static_cast<int32_t>(fromEdge)) : DirectInset(ew, eh, fromEdge);
+    const int64_t spanLeft = std::max<int64_t>(left + inset, limit.Left);
+    const int64_t spanRight = std::min<int64_t>(right - inset, limit.Right);
+    if (spanLeft < spanRight) {
+      spans.push_back({static_cast<int32_t>(spanLeft), static_cast<int32_t>(y),
+                       static_cast<int32_t>(spanRight), static_cast<int32_t>(y + 1)});
     }
-    const TRect span{box.Left + inset, y, box.Right - inset, y + 1};
-    const TRect cut = span.Intersected({limit.Left, y, limit.Right, y + 1});
-    if (!cut.IsEmpty()) spans.push_back(cut);
   }
   return TRegion::FromRects(spans);
 }
 
 TRegion PolygonRegion(std::span<const TPoint> points, const TRect& limit) {
-  if (points.size() < 3) return {};
+  if (points.size() < 3 || limit.IsEmpty()) return {};
   int32_t minY = points[0].Y;
   int32_t maxY = points[0].Y;
   for (const TPoint& p : points) {
     minY = std::min(minY, p.Y);
     maxY = std::max(maxY, p.Y);
   }
+  // Row y samples the edges at y itself: an edge counts on the rows from its upper end up to, not including,
+  // its lower end, and a span runs from the first pixel at or right of one crossing to the first pixel at or
+  // right of the next.
   const int32_t top = std::max(minY, limit.Top);
   const int32_t bottom = std::min(maxY, limit.Bottom);
   std::vector<TRect> spans;
-  std::vector<std::pair<double, int>> crossings;
+  std::vector<std::pair<int64_t, int>> crossings;
   for (int32_t y = top; y < bottom; ++y) {
-    const double sy = y + 0.5;
     crossings.clear();
     for (std::size_t i = 0; i < points.size(); ++i) {
       const TPoint& p = points[i];
       const TPoint& q = points[(i + 1) % points.size()];
       if (p.Y == q.Y) continue;
       const bool down = q.Y > p.Y;
-      const double lo = down ? p.Y : q.Y;
-      const double hi = down ? q.Y : p.Y;
-      if (sy < lo || sy >= hi) continue;
-      const double x = p.X + (sy - p.Y) * (q.X - p.X) / static_cast<double>(q.Y - p.Y);
+      const TPoint& upper = down ? p : q;
+      const TPoint& lower = down ? q : p;
+      if (y < upper.Y || y >= lower.Y) continue;
+      const TWide num =
+          static_cast<TWide>(static_cast<int64_t>(y) - upper.Y) * (static_cast<int64_t>(lower.X) - upper.X);
+      const int64_t x = upper.X + CeilDiv(num, static_cast<int64_t>(lower.Y) - upper.Y);
       crossings.push_back({x, down ? 1 : -1});
     }
     std::sort(crossings.begin(), crossings.end());
@@ -209,10 +294,10 @@ TRegion PolygonRegion(std::span<const TPoint> points, const TRect& limit) {
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
       winding += crossings[i].second;
       if (winding == 0) continue;
-      const auto left = static_cast<int32_t>(std::ceil(crossings[i].first - 0.5));
-      const auto right = static_cast<int32_t>(std::ceil(crossings[i + 1].first - 0.5));
-      const TRect span = TRect{left, y, right, y + 1}.Intersected({limit.Left, y, limit.Right, y + 1});
-      if (!span.IsEmpty()) spans.push_back(span);
+      const int64_t spanLeft = std::max<int64_t>(crossings[i].first, limit.Left);
+      const int64_t spanRight = std::min<int64_t>(crossings[i + 1].first, limit.Right);
+      if (spanLeft < spanRight)
+        spans.push_back({static_cast<int32_t>(spanLeft), y, static_cast<int32_t>(spanRight), y + 1});
     }
   }
   return TRegion::FromRects(spans);

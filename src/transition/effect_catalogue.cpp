@@ -3,6 +3,7 @@
 
 #include "transition/effects/corner_effects.h"
 #include "transition/effects/edge_effects.h"
+#include "transition/effects/rotating_effects.h"
 
 namespace imagesaver::transition {
 
@@ -149,15 +150,15 @@ constexpr std::array<TEffect, kEffectCount> kEffectTable = {{
     {139, "Uneven blind from right", nullptr},
     {140, "Uneven blind from top", nullptr},
     {141, "Uneven blind from bottom", nullptr},
-    {142, "Rectangular shred", nullptr},
-    {143, "Sweep clockwise", nullptr},
-    {144, "Sweep anticlockwise", nullptr},
-    {145, "Rectangles apear from left and disapear to right", nullptr},
-    {146, "Rectangles apear from right and disapear to left", nullptr},
-    {147, "Rectangles apear from up and disapear to bottom", nullptr},
-    {148, "Rectangles apear from bottom and disapear to up", nullptr},
-    {149, "Rotational rectangle", nullptr},
-    {150, "Rotational star", nullptr},
+    {142, "Rectangular shred", &effects::RectangularShred},
+    {143, "Sweep clockwise", &effects::SweepClockwise},
+    {144, "Sweep anticlockwise", &effects::SweepAnticlockwise},
+    {145, "Rectangles apear from left and disapear to right", &effects::RectanglesAppearFromLeft},
+    {146, "Rectangles apear from right and disapear to left", &effects::RectanglesAppearFromRight},
+    {147, "Rectangles apear from up and disapear to bottom", &effects::RectanglesAppearFromTop},
+    {148, "Rectangles apear from bottom and disapear to up", &effects::RectanglesAppearFromBottom},
+    {149, "Rotational rectangle", &effects::RotationalRectangle},
+    {150, "Rotational star", &effects::RotationalStar},
 }};
 // clang-format on
 

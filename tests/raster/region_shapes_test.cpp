@@ -1,0 +1,162 @@
+// The rounded-rectangle and polygon shapes against the platform's own masks (tests/fixtures/regions, made by
+// scripts/region-fixtures.sh): each fixture's comment line holds the shape, its bits the pixels inside.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "raster/region.h"
+
+namespace imagesaver::raster {
+namespace {
+
+struct TMask {
+  std::string Shape;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<bool> Inside;
+};
+
+// Reads a binary PBM whose single comment line is the shape.
+TMask ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(IMAGESAVER_REGION_FIXTURES_DIR) + "/" + name + ".pbm", std::ios::binary);
+  TMask mask;
+  std::string magic;
+  std::getline(file, magic);
+  std::string comment;
+  std::getline(file, comment);
+  if (magic != "P4" || comment.rfind("# ", 0) != 0) return mask;
+  mask.Shape = comment.substr(2);
+  file >> mask.Width >> mask.Height;
+  file.get();
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+  const int32_t stride = (mask.Width + 7) / 8;
+  if (static_cast<int64_t>(bytes.size()) < static_cast<int64_t>(stride) * mask.Height) return {};
+  for (int32_t y = 0; y < mask.Height; ++y) {
+    for (int32_t x = 0; x < mask.Width; ++x)
+      mask.Inside.push_back((bytes[static_cast<std::size_t>(y * stride + x / 8)] >> (7 - x % 8)) & 1);
+  }
+  return mask;
+}
+
+// Our region of a shape in the oracle's language ("rr L T R B EW EH" or "poly N x1 y1 ..."), rasterised
+// within the fixture's bounds.
+TRegion OurShape(const std::string& shape, const TRect& limit) {
+  std::istringstream in(shape);
+  std::string kind;
+  in >> kind;
+  if (kind == "rr") {
+    int32_t v[6] = {};
+    for (int32_t& value : v) in >> value;
+    return RoundRectRegion(v[0], v[1], v[2], v[3], v[4], v[5], limit);
+  }
+  std::size_t count = 0;
+  in >> count;
+  std::vector<TPoint> points(count);
+  for (TPoint& p : points) in >> p.X >> p.Y;
+  return PolygonRegion(points, limit);
+}
+
+struct TShapeCase {
+  const char* Fixture;
+  // Pixels where our shape and the platform's differ. The platform traces some elongated and clipped
+  // corner ellipses a pixel tighter on a few rows than our midpoint trace does; everything else matches.
+  int32_t KnownDifference;
+};
+
+class RegionShapesTest : public testing::TestWithParam<TShapeCase> {};
+
+TEST_P(RegionShapesTest, MatchesThePlatformsMask) {
+  const TMask mask = ReadFixture(GetParam().Fixture);
+  ASSERT_FALSE(mask.Shape.empty()) << "unreadable fixture " << GetParam().Fixture;
+  const TRect bounds{0, 0, mask.Width, mask.Height};
+  const TRegion region = OurShape(mask.Shape, bounds);
+  int32_t differences = 0;
+  std::string first;
+  for (int32_t y = 0; y < mask.Height; ++y) {
+    for (int32_t x = 0; x < mask.Width; ++x) {
+      if (region.Contains({x, y}) == mask.Inside[static_cast<std::size_t>(y * mask.Width + x)]) continue;
+      if (differences++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(differences, GetParam().KnownDifference) << mask.Shape << ", first at " << first;
+  // Nothing outside the bounds was rasterised.
+  const TRect extents = region.Extents();
+  EXPECT_TRUE(region.IsEmpty() || extents.Intersected(bounds) == extents) << mask.Shape;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RegionShapesTest,
+    testing::Values(TShapeCase{"rr-odd-sizes", 0}, TShapeCase{"rr-curved-reveal", 2},
+                    TShapeCase{"rr-curved-reveal-late", 2}, TShapeCase{"rr-ellipse-wider-than-box", 4},
+                    TShapeCase{"rr-ellipse-taller-than-box", 0}, TShapeCase{"rr-ellipse-is-box-even", 4},
+                    TShapeCase{"rr-ellipse-is-box-odd", 0}, TShapeCase{"rr-tiny-ellipse", 0},
+                    TShapeCase{"rr-huge-ellipse", 0}, TShapeCase{"rr-reversed-corners", 0},
+                    TShapeCase{"rr-centre-circle", 0}, TShapeCase{"poly-steep-triangle", 0},
+                    TShapeCase{"poly-shallow-triangle", 0}, TShapeCase{"poly-concave", 0},
+                    TShapeCase{"poly-pentagram", 0}, TShapeCase{"poly-bowtie", 0},
+                    TShapeCase{"poly-points-outside", 0}, TShapeCase{"poly-star-turned", 0}),
+    [](const testing::TestParamInfo<TShapeCase>& info) {
+      std::string name = info.param.Fixture;
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace imagesaver::raster
+
+namespace imagesaver::raster {
+namespace {
+
+// Degenerate and far-reaching shapes: nothing is rasterised outside the limit, nothing overflows, and the
+// part of a shape that covers the whole limit gives exactly the limit.
+TEST(RegionShapesTest, DegenerateAndFarReachingShapesStayInsideTheLimit) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const TRect limit{0, 0, 64, 48};
+  const TRegion whole(limit);
+  enum class TExpect { Empty, Whole, Inside };
+  struct TCase {
+    const char* Name;
+    TRegion Region;
+    TExpect Expect;
+  };
+  const std::vector<TPoint> line = {{0, 0}, {30, 20}, {60, 40}};
+  const std::vector<TPoint> huge = {{kMin, kMin}, {kMax, kMin}, {kMax, kMax}, {kMin, kMax}};
+  const std::vector<TPoint> two = {{0, 0}, {60, 40}};
+  const std::vector<TPoint> spike = {{kMin, 10}, {kMax, 20}, {5, 47}};
+  const TCase cases[] = {
+      {"rounded, empty", RoundRectRegion(10, 10, 10, 40, 5, 5, limit), TExpect::Empty},
+      {"rounded, one pixel high", RoundRectRegion(0, 0, 64, 1, 30, 30, limit), TExpect::Empty},
+      {"rounded, far away", RoundRectRegion(1000, 1000, 5000, 5000, 800, 800, limit), TExpect::Empty},
+      {"rounded, extreme corners", RoundRectRegion(kMin, kMin, kMax, kMax, kMin, kMax, limit),
+       TExpect::Whole},
+      {"rounded, huge ellipse", RoundRectRegion(-9000, -9000, 9064, 9048, 9000, 9000, limit), TExpect::Whole},
+      {"rounded, empty limit", RoundRectRegion(0, 0, 64, 48, 8, 8, TRect{}), TExpect::Empty},
+      {"polygon, collinear", PolygonRegion(line, limit), TExpect::Empty},
+      {"polygon, two points", PolygonRegion(two, limit), TExpect::Empty},
+      {"polygon, extreme points", PolygonRegion(huge, limit), TExpect::Whole},
+      {"polygon, extreme spike", PolygonRegion(spike, limit), TExpect::Inside},
+  };
+  for (const TCase& c : cases) {
+    const TRect extents = c.Region.Extents();
+    EXPECT_TRUE(c.Region.IsEmpty() || extents.Intersected(limit) == extents) << c.Name;
+    if (c.Expect == TExpect::Empty) {
+      EXPECT_TRUE(c.Region.IsEmpty()) << c.Name;
+    } else if (c.Expect == TExpect::Whole) {
+      EXPECT_EQ(c.Region, whole) << c.Name;
+    } else {
+      EXPECT_FALSE(c.Region.IsEmpty()) << c.Name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace imagesaver::raster
