@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/coded_picture.h"
@@ -54,10 +55,13 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
   EXPECT_EQ(FindEffect(25)->Name, "Expand in from top");
 }
 
-TEST(EffectCatalogueTest, EffectsOneToFiftySevenHaveProcedures) {
+TEST(EffectCatalogueTest, BuiltEffectsHaveProcedures) {
+  // 1 to 57, then the curved, circular, diagonal and starburst reveals.
+  std::set<int> built = {58, 59, 69, 70, 80, 81, 82, 83, 84, 85, 110, 111, 112, 113, 114, 115, 116, 117};
+  for (int index = 1; index <= 57; ++index) built.insert(index);
   for (int index = 1; index <= kEffectCount; ++index) {
-    EXPECT_EQ(IsEffectAvailable(index), index <= 57) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, index <= 57) << "effect " << index;
+    EXPECT_EQ(IsEffectAvailable(index), built.contains(index)) << "effect " << index;
+    EXPECT_EQ(FindEffect(index)->Proc != nullptr, built.contains(index)) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }
