@@ -3,6 +3,7 @@
 // the new picture through it. Integer division truncates toward zero.
 #include "transition/effects/curved_effects.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -126,22 +127,60 @@ void StarburstClockwiseFromCenter(const TEffectFrame& f) {
   f.Draw(region);
 }
 
-// One right triangle per cell of a 10 by 10 grid, growing from the cell's top left corner; the legs are the
-// same for every cell. The triangles' spans are gathered row by row of cells (j outer, i inner) and made
-// into one region in a single pass, which gives the same pixels as uniting the 100 triangles one by one.
+// One right triangle per cell of a 10 by 10 grid, growing from the cell's top left corner; the legs t and u
+// are the same for every cell, so every cell's triangle is the same shape moved by whole pixels: it is
+// rasterised once, at the origin, and each row of the picture gathers the spans of the cells that reach it,
+// merged where they overlap or touch. That gives the same pixels as uniting the 100 triangles, built row by
+// row of cells (j outer, i inner), one by one, without a hundred rasterisations and region merges. The rows
+// are drawn in batches of about a thousand spans: the same pixels as one draw through the whole region,
+// with small regions that need no large allocation per frame.
 void TriangularShredToTopLeft(const TEffectFrame& f) {
   constexpr int32_t kCells = 10;
+  constexpr std::size_t kBatch = 1024;
   const int32_t t = f.X / 5;
   const int32_t u = f.W > 0 ? transition::MulDiv(t, f.H, f.W) : 0;
-  if (t <= 0 || u <= 0) return;
+  if (t <= 0 || u <= 0 || f.R.IsEmpty()) return;
+  const TRegion shape = TriangleRegion({0, 0}, {t, 0}, {0, u}, {-t, -u, 2 * t, 2 * u});
+  if (shape.IsEmpty()) return;
+  // The shape's span in each of its rows (a triangle has at most one per row).
+  const TRect extents = shape.Extents();
+  std::vector<TRect> shapeRows(static_cast<std::size_t>(extents.Height()));
+  shape.ForEachRect([&](const TRect& r) {
+    for (int32_t y = r.Top; y < r.Bottom; ++y) shapeRows[static_cast<std::size_t>(y - extents.Top)] = r;
+  });
+  std::array<int32_t, kCells> x0{};
+  std::array<int32_t, kCells> y0{};
+  for (int32_t k = 0; k < kCells; ++k) {
+    x0[k] = f.W * k / kCells;
+    y0[k] = f.H * k / kCells;
+  }
   std::vector<TRect> spans;
-  for (int32_t j = 0; j < kCells; ++j) {
-    const int32_t y0 = f.H * j / kCells;
-    for (int32_t i = 0; i < kCells; ++i) {
-      const int32_t x0 = f.W * i / kCells;
-      Triangle(f, {x0, y0}, {x0 + t, y0}, {x0, y0 + u}).ForEachRect([&](const TRect& r) {
-        spans.push_back(r);
-      });
+  spans.reserve(kBatch + static_cast<std::size_t>(kCells) * kCells);
+  std::vector<TRect> row;
+  row.reserve(static_cast<std::size_t>(kCells) * kCells);
+  for (int32_t y = f.R.Top; y < f.R.Bottom; ++y) {
+    row.clear();
+    for (int32_t j = 0; j < kCells; ++j) {
+      const int32_t d = y - y0[j] - extents.Top;
+      if (d < 0 || d >= extents.Height()) continue;
+      const TRect& s = shapeRows[static_cast<std::size_t>(d)];
+      if (s.IsEmpty()) continue;
+      for (int32_t i = 0; i < kCells; ++i) {
+        const TRect span = TRect{x0[i] + s.Left, y, x0[i] + s.Right, y + 1}.Intersected(f.R);
+        if (!span.IsEmpty()) row.push_back(span);
+      }
+    }
+    std::sort(row.begin(), row.end(), [](const TRect& a, const TRect& b) { return a.Left < b.Left; });
+    for (const TRect& span : row) {
+      if (!spans.empty() && spans.back().Top == y && span.Left <= spans.back().Right) {
+        spans.back().Right = std::max(spans.back().Right, span.Right);
+      } else {
+        spans.push_back(span);
+      }
+    }
+    if (spans.size() >= kBatch) {
+      f.Draw(TRegion::FromRects(spans));
+      spans.clear();
     }
   }
   f.Draw(TRegion::FromRects(spans));
