@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,20 +246,30 @@ TEST(CurvedEffectsTest, TrianglesFillThePixelsInsideThemAndNothingOutside) {
       if (shapes.Triangles.empty()) continue;
       SCOPED_TRACE(testing::Message() << "effect " << row.Index << " on " << c.Width << "x" << c.Height
                                       << " at " << c.Progress << "%");
+      // Per pixel: 1 when some triangle plainly covers it, 2 when an edge cuts it (either way is right), 0
+      // when every triangle plainly misses it.
+      std::vector<uint8_t> cover(static_cast<std::size_t>(g.W) * static_cast<std::size_t>(g.H), 0);
+      for (const TTriangle& t : shapes.Triangles) {
+        const auto [minX, maxX] = std::minmax({t[0].X, t[1].X, t[2].X});
+        const auto [minY, maxY] = std::minmax({t[0].Y, t[1].Y, t[2].Y});
+        for (int32_t y = std::max(minY, 0); y < std::min(maxY, g.H); ++y) {
+          for (int32_t x = std::max(minX, 0); x < std::min(maxX, g.W); ++x) {
+            const TSquareSide side = SquareSide(t, x, y);
+            uint8_t& mark = cover[static_cast<std::size_t>(y) * g.W + x];
+            if (side.Inside) mark = 1;
+            if (!side.Outside && mark == 0) mark = 2;
+          }
+        }
+      }
       const TBitmap frame = DrawCodedFrame(row.Index, c.Width, c.Height, c.Progress);
       int failures = 0;
       for (int32_t y = 0; y < g.H && failures < 5; ++y) {
         for (int32_t x = 0; x < g.W && failures < 5; ++x) {
-          bool inside = false, outside = true;
-          for (const TTriangle& t : shapes.Triangles) {
-            const TSquareSide side = SquareSide(t, x, y);
-            inside = inside || side.Inside;
-            outside = outside && side.Outside;
-          }
+          const uint8_t mark = cover[static_cast<std::size_t>(y) * g.W + x];
           const bool isNew = frame.Pixel(x, y) != kOldColour;
-          if ((inside && !isNew) || (outside && isNew)) {
+          if ((mark == 1 && !isNew) || (mark == 0 && isNew)) {
             ++failures;
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") should be " << (inside ? "new" : "old");
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") should be " << (mark == 1 ? "new" : "old");
           }
         }
       }
