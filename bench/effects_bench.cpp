@@ -1,6 +1,7 @@
 // One frame of every available effect, drawn the way the transition control draws it (the old-picture
 // snapshot restored into the screen bitmap, then the effect procedure), beside one plain whole-frame copy,
-// at 1920x1080 and 3840x2160, Step 4, Progress 50. The target is every effect within 3x of the copy.
+// at 1920x1080 and 3840x2160, Step 4, Progress 50, and the region effects also at the Progress where their
+// region has the most rectangles (the table below). The target is every effect within 3x of the copy.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,18 @@ namespace transition = imagesaver::transition;
 
 constexpr uint16_t kStep = 4;
 constexpr int32_t kProgress = 50;
+
+// The region effects' costliest frames: the Progress at 1920x1080 where an effect's region has the most
+// rectangles, when that is not 50. Each family adds its rows.
+struct TExtraProgress {
+  int Index;
+  int32_t Progress;
+};
+constexpr TExtraProgress kExtraProgress[] = {
+    {114, 57},
+    {115, 99},
+    {116, 98},
+};
 
 // A picture with some structure, so no copy can take a shortcut over uniform memory.
 TBitmap Pattern(int32_t width, int32_t height, int seed) {
@@ -50,10 +63,10 @@ void WholeFrameCopy(benchmark::State& state, int32_t width, int32_t height) {
   }
 }
 
-void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int effect) {
+void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int effect, int32_t progress) {
   TPictures& p = PicturesFor(width, height);
   for (auto _ : state) {
-    transition::DrawEffectFrame(p.Screen, p.Snapshot, p.Picture, effect, kStep, kProgress);
+    transition::DrawEffectFrame(p.Screen, p.Snapshot, p.Picture, effect, kStep, progress);
     benchmark::DoNotOptimize(p.Screen.Bits());
     benchmark::ClobberMemory();
   }
@@ -69,8 +82,15 @@ void RegisterAll() {
       if (!transition::IsEffectAvailable(index)) continue;
       char name[32];
       std::snprintf(name, sizeof name, "Effect%03d/", index);
-      benchmark::RegisterBenchmark((name + size).c_str(), EffectFrame, width, height, index)
+      benchmark::RegisterBenchmark((name + size).c_str(), EffectFrame, width, height, index, kProgress)
           ->Unit(benchmark::kMicrosecond);
+      for (const TExtraProgress& extra : kExtraProgress) {
+        if (extra.Index != index) continue;
+        const std::string progress = "/P" + std::to_string(extra.Progress);
+        benchmark::RegisterBenchmark((name + size + progress).c_str(), EffectFrame, width, height, index,
+                                     extra.Progress)
+            ->Unit(benchmark::kMicrosecond);
+      }
     }
   }
 }

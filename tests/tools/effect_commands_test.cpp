@@ -13,6 +13,7 @@
 #include "raster/bitmap_file.h"
 #include "support/coded_picture.h"
 #include "support/temp_folder.h"
+#include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
 namespace imagesaver::test {
@@ -60,7 +61,7 @@ TEST(EffectCommandsTest, EffectsListsEveryIndexWithItsAvailability) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(lines[n], match, format)) << lines[n];
     EXPECT_EQ(std::stoul(match[1]), n + 1);
-    EXPECT_EQ(match[3] == "available", n + 1 <= 57 || n + 1 >= 142) << lines[n];
+    EXPECT_EQ(match[3] == "available", transition::IsEffectAvailable(static_cast<int>(n + 1))) << lines[n];
   }
   EXPECT_EQ(lines[0], "1\tExpand from right\tavailable");
   EXPECT_EQ(lines[32], "33\tExpand from bottom\tavailable");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "support/coded_picture.h"
@@ -55,10 +56,13 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
 }
 
 TEST(EffectCatalogueTest, BuiltEffectsHaveProcedures) {
+  // 1 to 57, the curved, circular, diagonal and starburst reveals, and 142 to 150.
+  std::set<int> built = {58, 59, 69, 70, 80, 81, 82, 83, 84, 85, 110, 111, 112, 113, 114, 115, 116, 117};
+  for (int index = 1; index <= 57; ++index) built.insert(index);
+  for (int index = 142; index <= 150; ++index) built.insert(index);
   for (int index = 1; index <= kEffectCount; ++index) {
-    const bool built = index <= 57 || index >= 142;
-    EXPECT_EQ(IsEffectAvailable(index), built) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, built) << "effect " << index;
+    EXPECT_EQ(IsEffectAvailable(index), built.contains(index)) << "effect " << index;
+    EXPECT_EQ(FindEffect(index)->Proc != nullptr, built.contains(index)) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }
