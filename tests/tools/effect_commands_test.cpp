@@ -13,6 +13,7 @@
 #include "raster/bitmap_file.h"
 #include "support/coded_picture.h"
 #include "support/temp_folder.h"
+#include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
 namespace imagesaver::test {
@@ -60,7 +61,7 @@ TEST(EffectCommandsTest, EffectsListsEveryIndexWithItsAvailability) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(lines[n], match, format)) << lines[n];
     EXPECT_EQ(std::stoul(match[1]), n + 1);
-    EXPECT_EQ(match[3] == "available", n + 1 <= 57) << lines[n];
+    EXPECT_EQ(match[3] == "available", transition::IsEffectAvailable(static_cast<int>(n + 1))) << lines[n];
   }
   EXPECT_EQ(lines[0], "1\tExpand from right\tavailable");
   EXPECT_EQ(lines[32], "33\tExpand from bottom\tavailable");
@@ -117,8 +118,7 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
   WriteFile(folder / "broken.bmp", "BM this is not a picture");
   const std::string old = folder / "old.bmp";
   const std::string out = folder / "out.bmp";
-  const std::vector<std::vector<std::string>> cases = {
-      {"render", "--effect", "60", "--progress", "50", old, old, out},  // family not built
+  std::vector<std::vector<std::string>> cases = {
       {"render", "--effect", "151", "--progress", "50", old, old, out},
       {"render", "--effect", "0", "--progress", "50", old, old, out},
       {"render", "--effect", "x1", "--progress", "50", old, old, out},
@@ -137,6 +137,12 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
       {"gallery", folder / "broken.bmp", old, folder / "sheet.png"},
       {"effects", "extra"},
   };
+  // An effect whose family is not built yet, while there is one.
+  for (int index = 1; index <= transition::kEffectCount; ++index) {
+    if (transition::IsEffectAvailable(index)) continue;
+    cases.push_back({"render", "--effect", std::to_string(index), "--progress", "50", old, old, out});
+    break;
+  }
   for (const auto& arguments : cases) {
     std::string shown;
     for (const std::string& argument : arguments) shown += argument + " ";
@@ -157,7 +163,8 @@ TEST(EffectCommandsTest, GalleryWritesAContactSheet) {
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const QImage sheet(QString::fromStdString(folder / "sheet.png"), "PNG");
   ASSERT_FALSE(sheet.isNull());
-  // 57 effects, three to a row of two 40-pixel tiles each: wider than six tiles, taller than 19 tiles.
+  // At least 57 effects, three to a row of two 40-pixel tiles each: wider than six tiles, taller than 19
+  // tiles.
   EXPECT_GT(sheet.width(), 6 * 40);
   EXPECT_GT(sheet.height(), 19 * 30);
 }

@@ -54,10 +54,16 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
   EXPECT_EQ(FindEffect(25)->Name, "Expand in from top");
 }
 
-TEST(EffectCatalogueTest, EffectsOneToFiftySevenHaveProcedures) {
+// The effects built so far: edges, corners, bars and criss-cross, uneven shreds.
+bool IsBuilt(int index) {
+  const auto within = [index](int first, int last) { return index >= first && index <= last; };
+  return within(1, 57) || within(60, 68) || within(71, 79) || within(86, 109);
+}
+
+TEST(EffectCatalogueTest, BuiltEffectsHaveProcedures) {
   for (int index = 1; index <= kEffectCount; ++index) {
-    EXPECT_EQ(IsEffectAvailable(index), index <= 57) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, index <= 57) << "effect " << index;
+    EXPECT_EQ(IsEffectAvailable(index), IsBuilt(index)) << "effect " << index;
+    EXPECT_EQ(FindEffect(index)->Proc != nullptr, IsBuilt(index)) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }
