@@ -1,6 +1,8 @@
 // One frame of every available effect, drawn the way the transition control draws it (the old-picture
 // snapshot restored into the screen bitmap, then the effect procedure), beside one plain whole-frame copy,
-// at 1920x1080 and 3840x2160, Step 4, Progress 50. The target is every effect within 3x of the copy.
+// at 1920x1080 and 3840x2160, Step 4, Progress 50, and for the region effects also at the Progress where
+// their region has the most rectangles. The target is every rectangle effect within 3x of the copy and
+// every region effect within 5x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -50,10 +52,20 @@ void WholeFrameCopy(benchmark::State& state, int32_t width, int32_t height) {
   }
 }
 
-void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int effect) {
+// The Progress at which an effect's region has the most rectangles, where that is not Progress 50 (0 for
+// none): the bars and criss-cross, whose lattice is finest around there, and the shreds.
+int32_t PeakProgress(int effect) {
+  if (effect >= 60 && effect <= 63) return 51;  // bars: the first set complete, the second starting
+  if ((effect >= 86 && effect <= 93) || effect == 98 || effect == 99) return 47;  // criss-cross lattices
+  if (effect >= 76 && effect <= 79) return 25;                                    // shreds across the columns
+  if (effect >= 100 && effect <= 109) return 11;                                  // shreds of both fronts
+  return 0;
+}
+
+void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int effect, int32_t progress) {
   TPictures& p = PicturesFor(width, height);
   for (auto _ : state) {
-    transition::DrawEffectFrame(p.Screen, p.Snapshot, p.Picture, effect, kStep, kProgress);
+    transition::DrawEffectFrame(p.Screen, p.Snapshot, p.Picture, effect, kStep, progress);
     benchmark::DoNotOptimize(p.Screen.Bits());
     benchmark::ClobberMemory();
   }
@@ -69,8 +81,13 @@ void RegisterAll() {
       if (!transition::IsEffectAvailable(index)) continue;
       char name[32];
       std::snprintf(name, sizeof name, "Effect%03d/", index);
-      benchmark::RegisterBenchmark((name + size).c_str(), EffectFrame, width, height, index)
+      benchmark::RegisterBenchmark((name + size).c_str(), EffectFrame, width, height, index, kProgress)
           ->Unit(benchmark::kMicrosecond);
+      if (const int32_t peak = PeakProgress(index); peak != 0) {
+        const std::string at = name + size + "/P" + std::to_string(peak);
+        benchmark::RegisterBenchmark(at.c_str(), EffectFrame, width, height, index, peak)
+            ->Unit(benchmark::kMicrosecond);
+      }
     }
   }
 }
