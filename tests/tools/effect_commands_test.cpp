@@ -80,8 +80,8 @@ TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
     int progress;
     std::string step;
   };
-  const Case cases[] = {{1, 37, ""}, {14, 37, ""}, {31, 12, "10"},
-                        {47, 5, ""}, {55, 99, ""}, {57, 63, "100"}};
+  const Case cases[] = {{1, 37, ""},  {14, 37, ""},    {31, 12, "10"}, {47, 5, ""},
+                        {55, 99, ""}, {57, 63, "100"}, {99, 47, "5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "effect " << c.effect);
     std::vector<std::string> arguments = {"render", "--effect", std::to_string(c.effect), "--progress",
