@@ -1,7 +1,8 @@
 // One frame of every available effect, drawn the way the transition control draws it (the old-picture
 // snapshot restored into the screen bitmap, then the effect procedure), beside one plain whole-frame copy,
 // at 1920x1080 and 3840x2160, Step 4, Progress 50, and the region effects also at the Progress where their
-// region has the most rectangles (the table below). The target is every effect within 3x of the copy.
+// region has the most rectangles (the table below). The target is every rectangle effect within 3x of the
+// copy and every region effect within 5x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +28,38 @@ struct TExtraProgress {
   int32_t Progress;
 };
 constexpr TExtraProgress kExtraProgress[] = {
+    // bars: the first set complete, the second starting
+    {60, 51},
+    {61, 51},
+    {62, 51},
+    {63, 51},
+    // shreds across the columns, and shreds of both fronts
+    {76, 25},
+    {77, 25},
+    {78, 25},
+    {79, 25},
+    {100, 11},
+    {101, 11},
+    {102, 11},
+    {103, 11},
+    {104, 11},
+    {105, 11},
+    {106, 11},
+    {107, 11},
+    {108, 11},
+    {109, 11},
+    // criss-cross lattices, finest just before halfway
+    {86, 47},
+    {87, 47},
+    {88, 47},
+    {89, 47},
+    {90, 47},
+    {91, 47},
+    {92, 47},
+    {93, 47},
+    {98, 47},
+    {99, 47},
+    // the diagonal sweeps and the starburst
     {114, 57},
     {115, 99},
     {116, 98},

@@ -12,6 +12,30 @@ namespace {
 
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
 
+// Copies one span of a row. Short spans (the bars and shreds of the region effects are a few pixels wide)
+// are copied as two overlapping fixed-size words, which the compiler inlines, instead of a library call.
+inline void CopySpan(uint8_t* to, const uint8_t* from, std::size_t bytes) {
+  if (bytes >= 16) {
+    std::memcpy(to, from, bytes);
+  } else if (bytes >= 8) {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + bytes - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + bytes - 8, &tail, 8);
+  } else if (bytes >= 4) {
+    uint32_t head = 0;
+    uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + bytes - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + bytes - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < bytes; ++i) to[i] = from[i];
+  }
+}
+
 // One axis of a stretching copy: which destination coordinates are drawn and which source coordinate each
 // one takes. Destination coordinate d lies at offset i from the low edge of the destination; its source
 // offset j (from the low edge of the source) is the one under the centre of d, that is
@@ -155,15 +179,37 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const 
 void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip) {
   const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
   if (area.IsEmpty()) return;
+  // The region's rectangles come in bands that share their top and bottom. A band is drawn row by row,
+  // each row span after span, so the copy walks both bitmaps in memory order: a band of many narrow,
+  // tall rectangles (a lattice of bars) copied rectangle by rectangle would touch every row once per
+  // rectangle.
+  struct TSpan {
+    std::size_t offset;
+    std::size_t bytes;
+  };
+  std::vector<TSpan> spans;
+  int32_t top = 0;
+  int32_t bottom = 0;
+  const auto drawBand = [&] {
+    for (int32_t y = top; y < bottom; ++y) {
+      uint8_t* to = target.Row(y);
+      const uint8_t* from = source.Row(y);
+      for (const TSpan& s : spans) CopySpan(to + s.offset, from + s.offset, s.bytes);
+    }
+    spans.clear();
+  };
   region.ForEachRect([&](const TRect& rect) {
     const TRect span = rect.Intersected(area);
     if (span.IsEmpty()) return;
-    const auto offset = static_cast<std::size_t>(span.Left) * TBitmap::kBytesPerPixel;
-    const auto bytes = static_cast<std::size_t>(span.Width()) * TBitmap::kBytesPerPixel;
-    for (int32_t y = span.Top; y < span.Bottom; ++y) {
-      std::memcpy(target.Row(y) + offset, source.Row(y) + offset, bytes);
+    if (span.Top != top || span.Bottom != bottom) {
+      drawBand();
+      top = span.Top;
+      bottom = span.Bottom;
     }
+    spans.push_back(
+        {static_cast<std::size_t>(span.Left) * kBpp, static_cast<std::size_t>(span.Width()) * kBpp});
   });
+  drawBand();
 }
 
 void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "raster/region.h"
 #include "support/coded_picture.h"
 
 namespace imagesaver::raster {
@@ -181,6 +182,31 @@ TEST(FillRectTest, FillsTheRectangleCutToTheBitmapAndClip) {
     for (int32_t x = 0; x < 5; ++x) {
       const bool filled = (x < 2 && y >= 1) || (x == 3 && y == 0);
       EXPECT_EQ(target.Pixel(x, y), filled ? red : kOldColour) << x << "," << y;
+    }
+  }
+}
+
+TEST(DrawThroughRegionTest, SpansOfEveryShortWidthCopyExactlyTheirPixels) {
+  // Lattices of spans 1 to 7 pixels wide (the short copies) and 20 wide, with gaps of 1 to 3 pixels and
+  // bands of unequal height, so every span leaves its neighbours' old pixels as they were.
+  for (int32_t width : {1, 2, 3, 4, 5, 6, 7, 20}) {
+    SCOPED_TRACE(testing::Message() << "spans " << width << " wide");
+    std::vector<TRect> rects;
+    for (int32_t x = 0, gap = 1; x < 60; x += width + gap, gap = gap % 3 + 1) {
+      rects.push_back({x, 0, x + width, 4});
+      rects.push_back({x + 1, 6, x + 1 + width, 7});
+    }
+    const TRegion region = TRegion::FromRects(rects);
+    TBitmap screen = PlainPicture(61, 8);
+    DrawThroughRegion(screen, CodedPicture(61, 8), region, screen.Bounds());
+    for (int32_t y = 0; y < 8; ++y) {
+      for (int32_t x = 0; x < 61; ++x) {
+        if (region.Contains({x, y})) {
+          EXPECT_EQ(DecodePixel(screen.Pixel(x, y)), (TPoint{x, y}));
+        } else {
+          EXPECT_EQ(screen.Pixel(x, y), kOldColour) << x << "," << y;
+        }
+      }
     }
   }
 }

@@ -80,8 +80,8 @@ TEST(EffectCommandsTest, RenderDrawsTheFrameTheControlDraws) {
     int progress;
     std::string step;
   };
-  const Case cases[] = {{1, 37, ""}, {14, 37, ""}, {31, 12, "10"},
-                        {47, 5, ""}, {55, 99, ""}, {57, 63, "100"}};
+  const Case cases[] = {{1, 37, ""},  {14, 37, ""},    {31, 12, "10"}, {47, 5, ""},
+                        {55, 99, ""}, {57, 63, "100"}, {99, 47, "5"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "effect " << c.effect);
     std::vector<std::string> arguments = {"render", "--effect", std::to_string(c.effect), "--progress",
@@ -118,8 +118,7 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
   WriteFile(folder / "broken.bmp", "BM this is not a picture");
   const std::string old = folder / "old.bmp";
   const std::string out = folder / "out.bmp";
-  const std::vector<std::vector<std::string>> cases = {
-      {"render", "--effect", "60", "--progress", "50", old, old, out},  // family not built
+  std::vector<std::vector<std::string>> cases = {
       {"render", "--effect", "151", "--progress", "50", old, old, out},
       {"render", "--effect", "0", "--progress", "50", old, old, out},
       {"render", "--effect", "x1", "--progress", "50", old, old, out},
@@ -139,6 +138,12 @@ TEST(EffectCommandsTest, BadInputGivesOneLineAndExitCodeTwo) {
       {"gallery", old, old, folder / "sheet.txt"},
       {"effects", "extra"},
   };
+  // An effect whose family is not built yet, while there is one.
+  for (int index = 1; index <= transition::kEffectCount; ++index) {
+    if (transition::IsEffectAvailable(index)) continue;
+    cases.push_back({"render", "--effect", std::to_string(index), "--progress", "50", old, old, out});
+    break;
+  }
   for (const auto& arguments : cases) {
     std::string shown;
     for (const std::string& argument : arguments) shown += argument + " ";

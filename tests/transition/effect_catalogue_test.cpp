@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "support/coded_picture.h"
@@ -55,14 +54,16 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
   EXPECT_EQ(FindEffect(25)->Name, "Expand in from top");
 }
 
+// The effects built so far.
+bool IsBuilt(int index) {
+  const auto within = [index](int first, int last) { return index >= first && index <= last; };
+  return within(1, 117) || within(142, 150);
+}
+
 TEST(EffectCatalogueTest, BuiltEffectsHaveProcedures) {
-  // 1 to 57, the curved, circular, diagonal and starburst reveals, and 142 to 150.
-  std::set<int> built = {58, 59, 69, 70, 80, 81, 82, 83, 84, 85, 110, 111, 112, 113, 114, 115, 116, 117};
-  for (int index = 1; index <= 57; ++index) built.insert(index);
-  for (int index = 142; index <= 150; ++index) built.insert(index);
   for (int index = 1; index <= kEffectCount; ++index) {
-    EXPECT_EQ(IsEffectAvailable(index), built.contains(index)) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, built.contains(index)) << "effect " << index;
+    EXPECT_EQ(IsEffectAvailable(index), IsBuilt(index)) << "effect " << index;
+    EXPECT_EQ(FindEffect(index)->Proc != nullptr, IsBuilt(index)) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }
