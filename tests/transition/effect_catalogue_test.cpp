@@ -54,10 +54,11 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
   EXPECT_EQ(FindEffect(25)->Name, "Expand in from top");
 }
 
-TEST(EffectCatalogueTest, EffectsOneToFiftySevenHaveProcedures) {
+TEST(EffectCatalogueTest, TheBuiltFamiliesHaveProcedures) {
   for (int index = 1; index <= kEffectCount; ++index) {
-    EXPECT_EQ(IsEffectAvailable(index), index <= 57) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, index <= 57) << "effect " << index;
+    const bool built = index <= 57 || (index >= 118 && index <= 141);
+    EXPECT_EQ(IsEffectAvailable(index), built) << "effect " << index;
+    EXPECT_EQ(FindEffect(index)->Proc != nullptr, built) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }
