@@ -1,9 +1,12 @@
-// The cross-fade mix. A product of a byte and a percentage is at most 255 · 100 = 25500; its quotient by 100
-// is the product times 5243 shifted right by 19 bits (exact below 43690), so no divide instruction is needed
-// and 16-bit vector lanes hold every intermediate value.
+// The cross-fade mix. For a share k of 1 to 99 percent, byte·k div 100 is (byte · M) >> 16 with
+// M = ceil(k · 65536 / 100): the multiplier overshoots k/100 by less than 1/65536, so the product overshoots
+// by less than 255/65536, too little to carry the quotient's fraction (a whole number of hundredths, at most
+// 99/100) past the next integer. So no divide instruction is needed, and a 16-bit vector lane's high product
+// gives each quotient in one instruction. Shares of 0 and 100 percent are a plain keep and a plain copy.
 #include "raster/blend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -13,43 +16,44 @@
 namespace imagesaver::raster {
 namespace {
 
-constexpr uint32_t kHundredthFactor = 5243;
-constexpr int kHundredthShift = 19;
-static_assert(25500u * kHundredthFactor >> kHundredthShift == 255, "the quotient of the largest product");
-
-// product div 100 for a product of at most 25500.
-constexpr uint32_t Hundredth(uint32_t product) {
-  return (product * kHundredthFactor) >> kHundredthShift;
+// The multiplier for a share of k percent, 1 to 99.
+constexpr uint32_t ShareFactor(int32_t k) {
+  return (static_cast<uint32_t>(k) * 65536u + 99u) / 100u;
 }
 
-constexpr bool HundredthIsExact() {
-  for (uint32_t product = 0; product <= 25500; ++product) {
-    if (Hundredth(product) != product / 100) return false;
+// byte·k div 100 for a share of 1 to 99 percent.
+constexpr uint32_t Share(uint32_t byte, uint32_t factor) {
+  return (byte * factor) >> 16;
+}
+
+constexpr bool ShareIsExact() {
+  for (int32_t k = 1; k <= 99; ++k) {
+    if (ShareFactor(k) > 0xFFFF) return false;
+    for (uint32_t byte = 0; byte <= 255; ++byte) {
+      if (Share(byte, ShareFactor(k)) != byte * static_cast<uint32_t>(k) / 100) return false;
+    }
   }
   return true;
 }
-static_assert(HundredthIsExact(), "the multiply-shift must equal the division for every product");
+static_assert(ShareIsExact(), "the multiply-shift must equal the division for every byte and share");
 
 void BlendPortable(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent) {
-  const auto keep = static_cast<uint32_t>(100 - percent), take = static_cast<uint32_t>(percent);
+  const uint32_t keep = ShareFactor(100 - percent), take = ShareFactor(percent);
   for (int32_t i = 0; i < count; ++i) {
-    target[i] = static_cast<uint8_t>(Hundredth(target[i] * keep) + Hundredth(source[i] * take));
+    target[i] = static_cast<uint8_t>(Share(target[i], keep) + Share(source[i], take));
   }
 }
 
 #ifdef IMAGESAVER_VECTOR_BLEND
-// Sixteen bytes as two halves of eight 16-bit lanes; mulhi by 5243 is the shift by 16, three more make 19.
+// Sixteen bytes as two halves of eight 16-bit lanes.
 __attribute__((target("sse2"))) inline __m128i BlendHalf(__m128i d, __m128i n, __m128i keep, __m128i take) {
-  const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(kHundredthFactor));
-  const __m128i old = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d, keep), factor), kHundredthShift - 16);
-  const __m128i add = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(n, take), factor), kHundredthShift - 16);
-  return _mm_add_epi16(old, add);
+  return _mm_add_epi16(_mm_mulhi_epu16(d, keep), _mm_mulhi_epu16(n, take));
 }
 
 __attribute__((target("sse2"))) int32_t BlendSse2(uint8_t* target, const uint8_t* source, int32_t count,
                                                   int32_t percent) {
-  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(100 - percent));
-  const __m128i take = _mm_set1_epi16(static_cast<int16_t>(percent));
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(ShareFactor(100 - percent)));
+  const __m128i take = _mm_set1_epi16(static_cast<int16_t>(ShareFactor(percent)));
   const __m128i zero = _mm_setzero_si128();
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
@@ -64,19 +68,14 @@ __attribute__((target("sse2"))) int32_t BlendSse2(uint8_t* target, const uint8_t
 
 __attribute__((target("avx2"))) inline __m256i BlendHalf256(__m256i d, __m256i n, __m256i keep,
                                                             __m256i take) {
-  const __m256i factor = _mm256_set1_epi16(static_cast<int16_t>(kHundredthFactor));
-  const __m256i old =
-      _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(d, keep), factor), kHundredthShift - 16);
-  const __m256i add =
-      _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(n, take), factor), kHundredthShift - 16);
-  return _mm256_add_epi16(old, add);
+  return _mm256_add_epi16(_mm256_mulhi_epu16(d, keep), _mm256_mulhi_epu16(n, take));
 }
 
 // The unpacks and the pack work within each 128-bit half alike, so the bytes come back in their order.
 __attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t* source, int32_t count,
                                                   int32_t percent) {
-  const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(100 - percent));
-  const __m256i take = _mm256_set1_epi16(static_cast<int16_t>(percent));
+  const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(ShareFactor(100 - percent)));
+  const __m256i take = _mm256_set1_epi16(static_cast<int16_t>(ShareFactor(percent)));
   const __m256i zero = _mm256_setzero_si256();
   int32_t i = 0;
   for (; i + 32 <= count; i += 32) {
@@ -98,6 +97,11 @@ __attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t
 void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent, TPixelPath path) {
   if (count <= 0) return;
   percent = std::clamp(percent, 0, 100);
+  if (percent == 0) return;
+  if (percent == 100) {
+    std::memcpy(target, source, static_cast<std::size_t>(count));
+    return;
+  }
   int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_BLEND
   switch (ResolvePixelPath(path)) {

@@ -1,7 +1,6 @@
-// The rotated copy, one row at a time: first the byte offset of every pixel's source (or −1 when it lies
-// outside the source), then the pixels. Where the processor has four-lane double arithmetic the offsets are
-// computed four at a time with the same operations in the same order as one at a time, so every pixel lands
-// on the same source pixel either way.
+// The rotated copy, one row at a time. Where the processor has four-lane double arithmetic and gathers, the
+// sources are computed with the same operations in the same order as one pixel at a time, so every pixel
+// lands on the same source pixel either way; the rest of a row goes one pixel at a time.
 #include "raster/rotate.h"
 
 #include <algorithm>
@@ -9,8 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
-#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -21,7 +18,7 @@ namespace imagesaver::raster {
 namespace {
 
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
-static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
+static_assert(TBitmap::kTailSlack >= 8, "a pixel is moved as a 4-byte word, eight as a 32-byte store");
 
 // The row being drawn: its distance from the pivot and the products of that distance that the row shares.
 struct TRotatedRow {
@@ -48,62 +45,82 @@ int64_t SourceOffset(const TRotation& t, const TRotatedRow& row, int32_t i) {
   return static_cast<int64_t>(sy) * t.SourceStride + static_cast<int64_t>(sx) * kBpp;
 }
 
-template <typename TOffset>
-void OffsetsPortable(TOffset* offsets, int32_t from, int32_t count, const TRotation& t,
-                     const TRotatedRow& row) {
-  for (int32_t i = from; i < count; ++i) offsets[i] = static_cast<TOffset>(SourceOffset(t, row, i));
+// Moves one pixel as a 4-byte word whose fourth byte keeps the target's own byte, which belongs to the next
+// pixel (or the row's padding, or the bitmap's slack) and is written later if at all.
+void MovePixel(uint8_t* at, const uint8_t* from) {
+  uint32_t pixel, kept;
+  std::memcpy(&pixel, from, 4);
+  std::memcpy(&kept, at, 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    pixel = (pixel & 0x00FFFFFFu) | (kept & 0xFF000000u);
+  } else {
+    pixel = (pixel & 0xFFFFFF00u) | (kept & 0x000000FFu);
+  }
+  std::memcpy(at, &pixel, 4);
+}
+
+void RotateRowPortable(uint8_t* out, const uint8_t* in, int32_t from, int32_t count, const TRotation& t,
+                       const TRotatedRow& row) {
+  for (int32_t i = from; i < count; ++i) {
+    const int64_t offset = SourceOffset(t, row, i);
+    if (offset >= 0) MovePixel(out + static_cast<std::ptrdiff_t>(i) * kBpp, in + offset);
+  }
 }
 
 #ifdef IMAGESAVER_VECTOR_ROTATE
-// Four pixels per step. The conversion to integers rounds in the processor's current mode, as rint does
-// (halves to even unless a program changed it). Returns how many offsets it wrote.
-__attribute__((target("avx2"))) int32_t OffsetsAvx2(int32_t* offsets, int32_t count, const TRotation& t,
-                                                    const TRotatedRow& row) {
-  const __m256d cosine = _mm256_set1_pd(t.Cosine), sine = _mm256_set1_pd(t.Sine);
-  const __m256d rowSine = _mm256_set1_pd(row.RowSine), rowCosine = _mm256_set1_pd(row.RowCosine);
+// The sources of four pixels, dx to dx + 3, as column and row.
+__attribute__((target("avx2"))) inline void FourSources(__m256d dx, const TRotation& t,
+                                                        const TRotatedRow& row, __m128i& sx, __m128i& sy) {
+  const __m256d u = _mm256_sub_pd(_mm256_mul_pd(dx, _mm256_set1_pd(t.Cosine)), _mm256_set1_pd(row.RowSine));
+  const __m256d v = _mm256_add_pd(_mm256_mul_pd(dx, _mm256_set1_pd(t.Sine)), _mm256_set1_pd(row.RowCosine));
+  sx = _mm256_cvtpd_epi32(u);
+  sy = _mm256_cvtpd_epi32(v);
+}
+
+// Eight pixels per step: their source offsets (the conversion to integers rounds in the processor's current
+// mode, as rint does: halves to even unless a program changed it), one masked gather of the sources inside
+// the picture, and one 32-byte store of which only the bytes of those pixels change. The store reaches up to
+// 8 bytes past the eighth pixel and writes back what it read there (the row's next pixels, its padding, or
+// the bitmap's slack). Returns how many pixels it drew.
+__attribute__((target("avx2"))) int32_t RotateRowAvx2(uint8_t* out, const uint8_t* in, int32_t count,
+                                                      const TRotation& t, const TRotatedRow& row) {
+  const __m256i pivotX = _mm256_set1_epi32(t.Pivot.X), pivotY = _mm256_set1_epi32(t.Pivot.Y);
+  const __m256i minusOne = _mm256_set1_epi32(-1);
+  const __m256i width = _mm256_set1_epi32(t.SourceWidth), height = _mm256_set1_epi32(t.SourceHeight);
+  const __m256i stride = _mm256_set1_epi32(t.SourceStride);
+  // Within each 128-bit half, four 4-byte lanes to twelve bytes; then the upper half's twelve bytes right
+  // after the lower half's, and zeros in the last eight.
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5,
+                                        6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
   const __m256d four = _mm256_set1_pd(4.0);
-  const __m128i pivotX = _mm_set1_epi32(t.Pivot.X), pivotY = _mm_set1_epi32(t.Pivot.Y);
-  const __m128i minusOne = _mm_set1_epi32(-1);
-  const __m128i width = _mm_set1_epi32(t.SourceWidth), height = _mm_set1_epi32(t.SourceHeight);
-  const __m128i stride = _mm_set1_epi32(t.SourceStride);
   __m256d dx = _mm256_setr_pd(row.Dx0, row.Dx0 + 1, row.Dx0 + 2, row.Dx0 + 3);
   int32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256d u = _mm256_sub_pd(_mm256_mul_pd(dx, cosine), rowSine);
-    const __m256d v = _mm256_add_pd(_mm256_mul_pd(dx, sine), rowCosine);
-    const __m128i sx = _mm_add_epi32(_mm256_cvtpd_epi32(u), pivotX);
-    const __m128i sy = _mm_add_epi32(_mm256_cvtpd_epi32(v), pivotY);
-    const __m128i inside =
-        _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(sx, minusOne), _mm_cmplt_epi32(sx, width)),
-                      _mm_and_si128(_mm_cmpgt_epi32(sy, minusOne), _mm_cmplt_epi32(sy, height)));
-    const __m128i offset =
-        _mm_add_epi32(_mm_mullo_epi32(sy, stride), _mm_add_epi32(sx, _mm_add_epi32(sx, sx)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(offsets + i),
-                     _mm_or_si128(offset, _mm_xor_si128(inside, minusOne)));
+  for (; i + 8 <= count; i += 8) {
+    __m128i sxLow, syLow, sxHigh, syHigh;
+    FourSources(dx, t, row, sxLow, syLow);
     dx = _mm256_add_pd(dx, four);
+    FourSources(dx, t, row, sxHigh, syHigh);
+    dx = _mm256_add_pd(dx, four);
+    const __m256i sx = _mm256_add_epi32(_mm256_set_m128i(sxHigh, sxLow), pivotX);
+    const __m256i sy = _mm256_add_epi32(_mm256_set_m128i(syHigh, syLow), pivotY);
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, minusOne), _mm256_cmpgt_epi32(width, sx)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(sy, minusOne), _mm256_cmpgt_epi32(height, sy)));
+    if (_mm256_testz_si256(inside, inside)) continue;
+    const __m256i offset =
+        _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+    const __m256i pixels = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(),
+                                                       reinterpret_cast<const int*>(in), offset, inside, 1);
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
+    const __m256i keep = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(inside, pack), join);
+    uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(old, packed, keep));
   }
   return i;
 }
 #endif
-
-// Moves each pixel with a source as one 4-byte word whose fourth byte keeps the target's own byte, which
-// belongs to the next pixel (or the row's padding or the bitmap's slack) and is written later if at all.
-template <typename TOffset>
-void MovePixels(uint8_t* out, const uint8_t* in, const TOffset* offsets, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    if (offsets[i] < 0) continue;
-    uint32_t pixel, kept;
-    std::memcpy(&pixel, in + offsets[i], 4);
-    uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
-    std::memcpy(&kept, at, 4);
-    if constexpr (std::endian::native == std::endian::little) {
-      pixel = (pixel & 0x00FFFFFFu) | (kept & 0xFF000000u);
-    } else {
-      pixel = (pixel & 0xFFFFFF00u) | (kept & 0x000000FFu);
-    }
-    std::memcpy(at, &pixel, 4);
-  }
-}
 
 // Offsets fit 32 bits, and the pivot products fit the four-lane conversion, for any bitmap below 2 GB.
 bool FitsNarrowOffsets(const TBitmap& target, const TBitmap& source, const TPoint& pivot) {
@@ -114,25 +131,6 @@ bool FitsNarrowOffsets(const TBitmap& target, const TBitmap& source, const TPoin
          !far(pivot.X) && !far(pivot.Y);
 }
 
-template <typename TOffset>
-void CopyRows(TBitmap& target, const TBitmap& source, const TRotation& t, int32_t width, int32_t height,
-              bool vector) {
-  std::vector<TOffset> offsets(static_cast<std::size_t>(width));
-  for (int32_t r = 0; r < height; ++r) {
-    const double dy = static_cast<double>(r) - t.Pivot.Y;
-    const TRotatedRow row{0.0 - t.Pivot.X, dy * t.Sine, dy * t.Cosine};
-    int32_t done = 0;
-#ifdef IMAGESAVER_VECTOR_ROTATE
-    if constexpr (std::is_same_v<TOffset, int32_t>) {
-      if (vector) done = OffsetsAvx2(offsets.data(), width, t, row);
-    }
-#endif
-    OffsetsPortable(offsets.data(), done, width, t, row);
-    MovePixels(target.Row(r), source.Bits(), offsets.data(), width);
-  }
-  (void)vector;
-}
-
 }  // namespace
 
 void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, double cosine, double sine,
@@ -141,11 +139,17 @@ void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, do
   const int32_t height = std::min(target.Height(), source.Height());
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
-  if (!FitsNarrowOffsets(target, source, pivot)) {
-    CopyRows<int64_t>(target, source, t, width, height, false);
-    return;
+  const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
+  for (int32_t r = 0; r < height; ++r) {
+    const double dy = static_cast<double>(r) - pivot.Y;
+    const TRotatedRow row{0.0 - pivot.X, dy * sine, dy * cosine};
+    int32_t done = 0;
+#ifdef IMAGESAVER_VECTOR_ROTATE
+    if (vector) done = RotateRowAvx2(target.Row(r), source.Bits(), width, t, row);
+#endif
+    RotateRowPortable(target.Row(r), source.Bits(), done, width, t, row);
   }
-  CopyRows<int32_t>(target, source, t, width, height, ResolvePixelPath(path) == TPixelPath::Avx2);
+  (void)vector;
 }
 
 }  // namespace imagesaver::raster
