@@ -18,11 +18,13 @@ namespace imagesaver::raster {
 namespace {
 
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
-static_assert(TBitmap::kTailSlack >= 8, "a pixel is moved as a 4-byte word, eight as a 32-byte store");
+// Columns drawn per pass over the rows; a multiple of the eight pixels a vector step draws.
+constexpr int32_t kStripWidth = 128;
+static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
 
 // The row being drawn: its distance from the pivot and the products of that distance that the row shares.
 struct TRotatedRow {
-  double Dx0;        // dx of the row's first pixel
+  double Dx0;        // dx of the first pixel drawn
   double RowSine;    // dy·sine
   double RowCosine;  // dy·cosine
 };
@@ -114,9 +116,13 @@ __attribute__((target("avx2"))) int32_t RotateRowAvx2(uint8_t* out, const uint8_
                                                        reinterpret_cast<const int*>(in), offset, inside, 1);
     const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
     const __m256i keep = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(inside, pack), join);
+    // The eight pixels' 24 bytes as a 16-byte and an 8-byte part, so no access overlaps the next step's.
     uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
-    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(old, packed, keep));
+    const __m256i old = _mm256_set_m128i(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at + 16)),
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    const __m256i mixed = _mm256_blendv_epi8(old, packed, keep);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(mixed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 16), _mm256_extracti128_si256(mixed, 1));
   }
   return i;
 }
@@ -140,14 +146,20 @@ void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, do
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
   const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
-  for (int32_t r = 0; r < height; ++r) {
-    const double dy = static_cast<double>(r) - pivot.Y;
-    const TRotatedRow row{0.0 - pivot.X, dy * sine, dy * cosine};
-    int32_t done = 0;
+  // Strips of columns, top to bottom within each: a strip's sources in neighbouring rows lie close together,
+  // so they stay in the processor's nearest cache while a whole row's would not.
+  for (int32_t left = 0; left < width; left += kStripWidth) {
+    const int32_t count = std::min(kStripWidth, width - left);
+    for (int32_t r = 0; r < height; ++r) {
+      const double dy = static_cast<double>(r) - pivot.Y;
+      const TRotatedRow row{static_cast<double>(left) - pivot.X, dy * sine, dy * cosine};
+      uint8_t* out = target.Row(r) + static_cast<std::ptrdiff_t>(left) * kBpp;
+      int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_ROTATE
-    if (vector) done = RotateRowAvx2(target.Row(r), source.Bits(), width, t, row);
+      if (vector) done = RotateRowAvx2(out, source.Bits(), count, t, row);
 #endif
-    RotateRowPortable(target.Row(r), source.Bits(), done, width, t, row);
+      RotateRowPortable(out, source.Bits(), done, count, t, row);
+    }
   }
   (void)vector;
 }
