@@ -150,6 +150,39 @@ TEST(SpeckleTest, SolidFrontAndSpecksOnTheGridOfTheZone) {
   }
 }
 
+// The horizontal speckle front built piece by piece as its steps read: each row's solid piece and its specks,
+// united one by one.
+TRegion SpecklesPieceByPiece(int32_t A, int32_t W, int32_t H, bool fromRight) {
+  const int32_t e = A < W ? W / 10 : 0, f = std::max(e / 20, 2), n = e / f;
+  TRegion region;
+  for (int32_t s = 0; s < H; s += f / 2) {
+    TRegion row(fromRight ? TRect{W - A, s, W, s + f} : TRect{0, s, A, s + f});
+    for (int32_t i = n; i >= 1; --i) {
+      const int32_t nearFront = i <= (3 * e / f) / 4 ? 1 : 0;
+      if (platform::Random(i) > nearFront) continue;
+      row |= TRegion(fromRight ? TRect{W - A - f * i, s, W - A - f * i + f, s + f}
+                               : TRect{A + f * i - f, s, A + f * i, s + f});
+    }
+    region |= row;
+  }
+  return region;
+}
+
+TEST(SpeckleTest, SameRegionAsUnitingEveryPieceInTurn) {
+  struct Case {
+    int32_t A, W, H;
+  };
+  for (const Case c : {Case{300, 1024, 60}, Case{40, 300, 33}, Case{0, 500, 9}, Case{999, 1000, 4}}) {
+    for (const bool fromRight : {false, true}) {
+      const TSpeckleKind kind = fromRight ? TSpeckleKind::FromEnd : TSpeckleKind::FromStart;
+      platform::RandomSeed(17);
+      const TRegion built = effects::BuildSpeckleRegion(c.A, 0, c.W, c.H, kind, TSpeckleKind::None);
+      platform::RandomSeed(17);
+      EXPECT_EQ(built, SpecklesPieceByPiece(c.A, c.W, c.H, fromRight)) << c.W << "x" << c.H << ", A " << c.A;
+    }
+  }
+}
+
 TEST(SpeckleTest, TheFourFrontsAreOneShapeMirroredAndTransposed) {
   // With the same random numbers, from the right is from the left mirrored, and the vertical fronts are the
   // horizontal ones with x and y exchanged.

@@ -41,7 +41,7 @@ struct TSpeckleAxis {
   TSpeckleKind Kind;
 };
 
-// A piece of a row as (start, end) along the front's axis, and the row as (s, s + f) across it.
+// A piece as (start, end) along the front's axis and (s, s + f) across it.
 using TPlace = TRect (*)(int32_t start, int32_t end, int32_t s, int32_t f);
 
 void AddSpeckles(const TSpeckleAxis& axis, TPlace place, std::vector<TRect>& pieces) {
@@ -50,15 +50,39 @@ void AddSpeckles(const TSpeckleAxis& axis, TPlace place, std::vector<TRect>& pie
   const int32_t f = std::max(e / 20, 2);
   const int32_t n = e / f;
   const int32_t nearCount = (3 * e / f) / 4;
+  const int32_t pitch = f / 2;
   const bool fromEnd = axis.Kind == TSpeckleKind::FromEnd;
-  for (int32_t s = 0; s < axis.Across; s += f / 2) {
-    pieces.push_back(fromEnd ? place(W - A, W, s, f) : place(0, A, s, f));
+  // The random numbers are drawn row by row, the farthest speck first; which specks are set is kept and the
+  // pieces are united afterwards, each speck place at a time, from the runs of rows that set it (rows
+  // overlap, so a run of set rows is one piece): the same pixels as adding every speck, far cheaper to unite.
+  const int32_t rows = axis.Across > 0 ? (axis.Across - 1) / pitch + 1 : 0;
+  std::vector<uint8_t> set(static_cast<std::size_t>(rows) * static_cast<std::size_t>(n + 1));
+  const auto chosen = [&](int32_t row, int32_t i) -> uint8_t& {
+    return set[static_cast<std::size_t>(row) * static_cast<std::size_t>(n + 1) + static_cast<std::size_t>(i)];
+  };
+  for (int32_t row = 0; row < rows; ++row) {
     for (int32_t i = n; i >= 1; --i) {
       const int32_t nearFront = i <= nearCount ? 1 : 0;
-      if (transition::TEffectFrame::Random(i) > nearFront) continue;
-      pieces.push_back(fromEnd ? place(W - A - f * i, W - A - f * i + f, s, f)
-                               : place(A + f * i - f, A + f * i, s, f));
+      chosen(row, i) = transition::TEffectFrame::Random(i) <= nearFront ? 1 : 0;
     }
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t start = fromEnd ? W - A - f * i : A + f * i - f;
+    for (int32_t row = 0; row < rows;) {
+      if (!chosen(row, i)) {
+        ++row;
+        continue;
+      }
+      const int32_t first = row * pitch;
+      int32_t end = first + f;
+      for (++row; row < rows && chosen(row, i) && row * pitch <= end; ++row) end = row * pitch + f;
+      pieces.push_back(place(start, start + f, first, end - first));
+    }
+  }
+  // The solid pieces of all rows overlap without gaps (f high, f div 2 apart): one piece.
+  if (rows > 0) {
+    const int32_t end = (rows - 1) * pitch + f;
+    pieces.push_back(fromEnd ? place(W - A, W, 0, end) : place(0, A, 0, end));
   }
 }
 
