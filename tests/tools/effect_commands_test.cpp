@@ -13,6 +13,7 @@
 #include "raster/bitmap_file.h"
 #include "support/coded_picture.h"
 #include "support/temp_folder.h"
+#include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
 
 namespace imagesaver::test {
@@ -60,7 +61,7 @@ TEST(EffectCommandsTest, EffectsListsEveryIndexWithItsAvailability) {
     std::smatch match;
     ASSERT_TRUE(std::regex_match(lines[n], match, format)) << lines[n];
     EXPECT_EQ(std::stoul(match[1]), n + 1);
-    EXPECT_EQ(match[3] == "available", n + 1 <= 57) << lines[n];
+    EXPECT_EQ(match[3] == "available", transition::IsEffectAvailable(static_cast<int>(n + 1))) << lines[n];
   }
   EXPECT_EQ(lines[0], "1\tExpand from right\tavailable");
   EXPECT_EQ(lines[32], "33\tExpand from bottom\tavailable");
@@ -157,7 +158,8 @@ TEST(EffectCommandsTest, GalleryWritesAContactSheet) {
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const QImage sheet(QString::fromStdString(folder / "sheet.png"), "PNG");
   ASSERT_FALSE(sheet.isNull());
-  // 57 effects, three to a row of two 40-pixel tiles each: wider than six tiles, taller than 19 tiles.
+  // At least 57 effects, three to a row of two 40-pixel tiles each: wider than six tiles, taller than 19
+  // tiles.
   EXPECT_GT(sheet.width(), 6 * 40);
   EXPECT_GT(sheet.height(), 19 * 30);
 }
