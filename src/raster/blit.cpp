@@ -130,6 +130,50 @@ void MoveShiftedRows(TBitmap& bitmap, const TAxisMap& columns, const TAxisMap& r
   }
 }
 
+// An overlapping copy one whole row at a time, when an order of the rows exists in which no row is read after
+// it was written (always so for a pure column stretch, and for row stretches that move every row the same
+// way). Each destination row takes one source row: moved when the columns are a pure shift, else first taken
+// into a row buffer and gathered from there. Returns false, having changed nothing, when no order fits.
+bool MoveRowByRow(TBitmap& bitmap, const TAxisMap& columns, const TAxisMap& rows) {
+  const int32_t first = rows.First();
+  const int32_t last = first + rows.Count() - 1;
+  const auto fits = [&](bool downward) {
+    for (int32_t y = first; y <= last; ++y) {
+      const int32_t source = rows.SourceOf(y);
+      if (downward ? (source > y && source <= last) : (source >= first && source < y)) return false;
+    }
+    return true;
+  };
+  const bool topDown = fits(false);
+  if (!topDown && !fits(true)) return false;
+  const int32_t x = columns.First();
+  const int32_t count = columns.Count();
+  const std::size_t bytes = static_cast<std::size_t>(count) * kBpp;
+  const auto row = [&](int32_t n) { return topDown ? first + n : last - n; };
+  if (columns.IsShift()) {
+    const int32_t sourceX = columns.SourceOf(x);
+    for (int32_t n = 0; n < rows.Count(); ++n) {
+      std::memmove(bitmap.Row(row(n)) + x * kBpp, bitmap.Row(rows.SourceOf(row(n))) + sourceX * kBpp, bytes);
+    }
+    return true;
+  }
+  // The source columns form one run (the mapping is monotonic); the buffer holds it and the slack a gather
+  // may read past its end.
+  const int32_t low = std::min(columns.SourceOf(x), columns.SourceOf(x + count - 1));
+  const int32_t high = std::max(columns.SourceOf(x), columns.SourceOf(x + count - 1));
+  std::vector<int32_t> offsets(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i)
+    offsets[static_cast<std::size_t>(i)] = (columns.SourceOf(x + i) - low) * kBpp;
+  const TRowGather gather(std::move(offsets));
+  const auto runBytes = static_cast<std::size_t>(high - low + 1) * kBpp;
+  std::vector<uint8_t> buffer(runBytes + TBitmap::kTailSlack);
+  for (int32_t n = 0; n < rows.Count(); ++n) {
+    std::memcpy(buffer.data(), bitmap.Row(rows.SourceOf(row(n))) + low * kBpp, runBytes);
+    gather.Run(bitmap.Row(row(n)) + x * kBpp, buffer.data());
+  }
+  return true;
+}
+
 TRect Normalized(const TRect& rect) {
   return {std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom), std::max(rect.Left, rect.Right),
           std::max(rect.Top, rect.Bottom)};
@@ -221,6 +265,7 @@ void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
     MoveShiftedRows(bitmap, columns, rows);
     return;
   }
+  if (MoveRowByRow(bitmap, columns, rows)) return;
   // A scaled or mirrored copy reads pixels in an order that overlapping areas would spoil: take the source
   // area out first.
   const TRect kept = Normalized(from).Intersected(bitmap.Bounds());

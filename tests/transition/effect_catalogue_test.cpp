@@ -54,16 +54,10 @@ TEST(EffectCatalogueTest, OnlyTwoNamesAreShared) {
   EXPECT_EQ(FindEffect(25)->Name, "Expand in from top");
 }
 
-// The effects built so far.
-bool IsBuilt(int index) {
-  const auto within = [index](int first, int last) { return index >= first && index <= last; };
-  return within(1, 117) || within(142, 150);
-}
-
-TEST(EffectCatalogueTest, BuiltEffectsHaveProcedures) {
+TEST(EffectCatalogueTest, EveryEffectHasAProcedure) {
   for (int index = 1; index <= kEffectCount; ++index) {
-    EXPECT_EQ(IsEffectAvailable(index), IsBuilt(index)) << "effect " << index;
-    EXPECT_EQ(FindEffect(index)->Proc != nullptr, IsBuilt(index)) << "effect " << index;
+    EXPECT_TRUE(IsEffectAvailable(index)) << "effect " << index;
+    EXPECT_NE(FindEffect(index)->Proc, nullptr) << "effect " << index;
   }
   EXPECT_FALSE(IsEffectAvailable(0));
 }

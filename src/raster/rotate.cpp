@@ -1,0 +1,207 @@
+// The rotated copy. Each row first finds the run of its pixels whose sources lie inside the picture (nothing
+// else changes); the runs are then drawn in strips of columns. Where the processor has four-lane double
+// arithmetic and gathers, the sources are computed with the same operations in the same order as one pixel at
+// a time, so every pixel lands on the same source pixel either way; the rest of a run goes one pixel at a
+// time.
+#include "raster/rotate.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define IMAGESAVER_VECTOR_ROTATE 1
+#endif
+
+namespace imagesaver::raster {
+namespace {
+
+constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
+// Columns drawn per pass over the rows; a multiple of the eight pixels a vector step draws.
+constexpr int32_t kStripWidth = 128;
+static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
+
+// The row being drawn: its distance from the pivot and the products of that distance that the row shares.
+struct TRotatedRow {
+  double Dx0;        // dx of the first pixel drawn
+  double RowSine;    // dy·sine
+  double RowCosine;  // dy·cosine
+};
+
+struct TRotation {
+  TPoint Pivot;
+  double Cosine;
+  double Sine;
+  int32_t SourceWidth;
+  int32_t SourceHeight;
+  int32_t SourceStride;
+};
+
+// Pixel i's source column and row as whole numbers in doubles (NaN when the rotation is not finite).
+double SourceX(const TRotation& t, const TRotatedRow& row, int32_t i) {
+  return t.Pivot.X + std::rint((row.Dx0 + i) * t.Cosine - row.RowSine);
+}
+double SourceY(const TRotation& t, const TRotatedRow& row, int32_t i) {
+  return t.Pivot.Y + std::rint((row.Dx0 + i) * t.Sine + row.RowCosine);
+}
+
+// The offset of pixel i's source, or −1.
+int64_t SourceOffset(const TRotation& t, const TRotatedRow& row, int32_t i) {
+  const double sx = SourceX(t, row, i), sy = SourceY(t, row, i);
+  if (!(sx >= 0 && sx < t.SourceWidth && sy >= 0 && sy < t.SourceHeight)) return -1;
+  return static_cast<int64_t>(sy) * t.SourceStride + static_cast<int64_t>(sx) * kBpp;
+}
+
+// The first i in [0, count) where `holds` is true, or count; `holds` must be false and then true.
+template <typename Holds>
+int32_t FirstWhere(int32_t count, Holds holds) {
+  int32_t low = 0, high = count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (holds(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+// The pixels [first, last) of a row whose sources lie inside the picture. Along a row each source coordinate
+// is monotonic in i (every step of its formula is: a product by a fixed factor, a difference with a fixed
+// term, rounding), rising when its factor is positive and falling when negative, so the pixels with a source
+// column in [0, width) are one run, and so are those with a source row in [0, height); both are found by
+// bisection with the very formulas the pixels use. A non-finite rotation matches nothing.
+std::pair<int32_t, int32_t> InsideRun(const TRotation& t, const TRotatedRow& row, int32_t count) {
+  const auto run = [count](auto coordinate, double factor, int32_t limit) -> std::pair<int32_t, int32_t> {
+    if (factor < 0) {
+      return {FirstWhere(count, [&](int32_t i) { return coordinate(i) < limit; }),
+              FirstWhere(count, [&](int32_t i) { return coordinate(i) < 0; })};
+    }
+    return {FirstWhere(count, [&](int32_t i) { return coordinate(i) >= 0; }),
+            FirstWhere(count, [&](int32_t i) { return coordinate(i) >= limit; })};
+  };
+  const auto columns = run([&](int32_t i) { return SourceX(t, row, i); }, t.Cosine, t.SourceWidth);
+  const auto rows = run([&](int32_t i) { return SourceY(t, row, i); }, t.Sine, t.SourceHeight);
+  const int32_t first = std::max(columns.first, rows.first);
+  return {first, std::max(first, std::min(columns.second, rows.second))};
+}
+
+// Moves one pixel as a 4-byte word whose fourth byte keeps the target's own byte, which belongs to the next
+// pixel (or the row's padding, or the bitmap's slack) and is written later if at all.
+void MovePixel(uint8_t* at, const uint8_t* from) {
+  uint32_t pixel, kept;
+  std::memcpy(&pixel, from, 4);
+  std::memcpy(&kept, at, 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    pixel = (pixel & 0x00FFFFFFu) | (kept & 0xFF000000u);
+  } else {
+    pixel = (pixel & 0xFFFFFF00u) | (kept & 0x000000FFu);
+  }
+  std::memcpy(at, &pixel, 4);
+}
+
+void RotateRowPortable(uint8_t* out, const uint8_t* in, int32_t from, int32_t count, const TRotation& t,
+                       const TRotatedRow& row) {
+  for (int32_t i = from; i < count; ++i) {
+    const int64_t offset = SourceOffset(t, row, i);
+    if (offset >= 0) MovePixel(out + static_cast<std::ptrdiff_t>(i) * kBpp, in + offset);
+  }
+}
+
+#ifdef IMAGESAVER_VECTOR_ROTATE
+// The sources of four pixels, dx to dx + 3, as column and row.
+__attribute__((target("avx2"))) inline void FourSources(__m256d dx, const TRotation& t,
+                                                        const TRotatedRow& row, __m128i& sx, __m128i& sy) {
+  const __m256d u = _mm256_sub_pd(_mm256_mul_pd(dx, _mm256_set1_pd(t.Cosine)), _mm256_set1_pd(row.RowSine));
+  const __m256d v = _mm256_add_pd(_mm256_mul_pd(dx, _mm256_set1_pd(t.Sine)), _mm256_set1_pd(row.RowCosine));
+  sx = _mm256_cvtpd_epi32(u);
+  sy = _mm256_cvtpd_epi32(v);
+}
+
+// Eight pixels per step, all of whose sources lie inside the picture: their source offsets (the conversion to
+// integers rounds in the processor's current mode, as rint does: halves to even unless a program changed it),
+// one gather, and the eight pixels' 24 bytes stored as a 16-byte and an 8-byte part. Returns how many pixels
+// it drew.
+__attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_t* in, int32_t count,
+                                                      const TRotation& t, const TRotatedRow& row) {
+  const __m256i pivotX = _mm256_set1_epi32(t.Pivot.X), pivotY = _mm256_set1_epi32(t.Pivot.Y);
+  const __m256i stride = _mm256_set1_epi32(t.SourceStride);
+  // Within each 128-bit half, four 4-byte lanes to twelve bytes; then the upper half's twelve bytes right
+  // after the lower half's.
+  const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5,
+                                        6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+  const __m256d four = _mm256_set1_pd(4.0);
+  __m256d dx = _mm256_setr_pd(row.Dx0, row.Dx0 + 1, row.Dx0 + 2, row.Dx0 + 3);
+  int32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m128i sxLow, syLow, sxHigh, syHigh;
+    FourSources(dx, t, row, sxLow, syLow);
+    dx = _mm256_add_pd(dx, four);
+    FourSources(dx, t, row, sxHigh, syHigh);
+    dx = _mm256_add_pd(dx, four);
+    const __m256i sx = _mm256_add_epi32(_mm256_set_m128i(sxHigh, sxLow), pivotX);
+    const __m256i sy = _mm256_add_epi32(_mm256_set_m128i(syHigh, syLow), pivotY);
+    const __m256i offset =
+        _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+    const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), offset, 1);
+    const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
+    uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm256_castsi256_si128(packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + 16), _mm256_extracti128_si256(packed, 1));
+  }
+  return i;
+}
+#endif
+
+// Offsets fit 32 bits, and the pivot products fit the four-lane conversion, for any bitmap below 2 GB.
+bool FitsNarrowOffsets(const TBitmap& target, const TBitmap& source, const TPoint& pivot) {
+  constexpr int64_t kLimit = std::numeric_limits<int32_t>::max() / 4;
+  const auto far = [](int64_t v) { return v > kLimit || v < -kLimit; };
+  return static_cast<int64_t>(source.Stride()) * source.Height() < std::numeric_limits<int32_t>::max() &&
+         !far(target.Width()) && !far(target.Height()) && !far(source.Width()) && !far(source.Height()) &&
+         !far(pivot.X) && !far(pivot.Y);
+}
+
+}  // namespace
+
+void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, double cosine, double sine,
+                 TPixelPath path) {
+  const int32_t width = std::min(target.Width(), source.Width());
+  const int32_t height = std::min(target.Height(), source.Height());
+  if (width <= 0 || height <= 0) return;
+  const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
+  const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
+  const auto rowAt = [&](int32_t r, int32_t first) {
+    const double dy = static_cast<double>(r) - pivot.Y;
+    return TRotatedRow{static_cast<double>(first) - pivot.X, dy * sine, dy * cosine};
+  };
+  std::vector<std::pair<int32_t, int32_t>> runs(static_cast<std::size_t>(height));
+  for (int32_t r = 0; r < height; ++r) runs[static_cast<std::size_t>(r)] = InsideRun(t, rowAt(r, 0), width);
+  // Strips of columns, top to bottom within each: a strip's sources in neighbouring rows lie close together,
+  // so they stay in the processor's nearest cache while a whole row's would not.
+  for (int32_t left = 0; left < width; left += kStripWidth) {
+    const int32_t right = std::min(left + kStripWidth, width);
+    for (int32_t r = 0; r < height; ++r) {
+      const auto [runFirst, runEnd] = runs[static_cast<std::size_t>(r)];
+      const int32_t first = std::max(left, runFirst), end = std::min(right, runEnd);
+      if (first >= end) continue;
+      const TRotatedRow row = rowAt(r, first);
+      uint8_t* out = target.Row(r) + static_cast<std::ptrdiff_t>(first) * kBpp;
+      int32_t done = 0;
+#ifdef IMAGESAVER_VECTOR_ROTATE
+      if (vector) done = RotateRunAvx2(out, source.Bits(), end - first, t, row);
+#endif
+      RotateRowPortable(out, source.Bits(), done, end - first, t, row);
+    }
+  }
+  (void)vector;
+}
+
+}  // namespace imagesaver::raster
