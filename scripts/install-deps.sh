@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs
+  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs libexif-dev
   # regions of the raster layer
   libpixman-1-dev
   # X11 services of the platform layer
