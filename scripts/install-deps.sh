@@ -18,8 +18,8 @@ packages=(
   libmpg123-dev libout123-0
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  # end-to-end tests and the demo on a machine without a display
-  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core
+  # end-to-end tests and the demo on a machine without a display; the host screensaver daemon
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core xscreensaver
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
 )

@@ -106,4 +106,8 @@ std::optional<TWindowRect> WindowRect(WindowHandle window) {
   return rect;
 }
 
+bool DisplayReachable() {
+  return DisplayPtr(XOpenDisplay(nullptr)) != nullptr;
+}
+
 }  // namespace imagesaver::platform

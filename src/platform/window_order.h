@@ -28,4 +28,7 @@ struct TWindowRect {
 // The window's rectangle on the screen; nothing when the window does not exist (or there is no display).
 std::optional<TWindowRect> WindowRect(WindowHandle window);
 
+// True when the X display that $DISPLAY names accepts a connection.
+bool DisplayReachable();
+
 }  // namespace imagesaver::platform
