@@ -20,6 +20,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # end-to-end tests and the demo on a machine without a display; the host screensaver daemon
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core xscreensaver
+  # the Debian package: dependencies of the programs (dpkg-shlibdeps)
+  dpkg-dev file
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
 )
