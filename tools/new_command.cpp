@@ -72,8 +72,9 @@ std::optional<TNewSaver> ReadArguments(const std::vector<std::string>& words, st
   TNewSaver saver;
   saver.Name = arguments->Positionals[0];
   if (saver.Name.empty() || saver.Name == "." || saver.Name == ".." ||
-      saver.Name.find('/') != std::string::npos) {
-    error = "NAME must be a file name without '/', not '" + saver.Name + "'";
+      saver.Name.find_first_of("/\\") != std::string::npos) {
+    // The saver takes a backslash in its own path for a folder separator too.
+    error = "NAME must be a file name without '/' or '\\', not '" + saver.Name + "'";
     return std::nullopt;
   }
   const std::string pictures = arguments->Options.at("pictures");

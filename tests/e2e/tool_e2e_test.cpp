@@ -175,6 +175,7 @@ TEST_F(ToolTest, NewRefusesUnusableFoldersAndWritesNothing) {
       {"new", "S", "--pictures", folder_ / "photos", "--into", folder_ / "missing"},
       {"new", "a/b", "--pictures", folder_ / "photos", "--into", out},
       {"new", "..", "--pictures", folder_ / "photos", "--into", out},
+      {"new", "a\\b", "--pictures", folder_ / "photos", "--into", out},
       {"new", "S", "--into", out},
       {"new", "--pictures", folder_ / "photos", "--into", out},
       {"new", "S", "T", "--pictures", folder_ / "photos", "--into", out},

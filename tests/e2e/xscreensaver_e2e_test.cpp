@@ -37,16 +37,21 @@ void ChownTree(const fs::path& root, uid_t user) {
     ASSERT_EQ(lchown(entry.path().c_str(), user, user), 0);
 }
 
-// The running copies of the built saver program: their process ids.
-std::vector<pid_t> SaverProcesses() {
+// The running copies of the built saver program that the daemon started (they carry the test home in
+// their environment): their process ids.
+std::vector<pid_t> SaverProcesses(const fs::path& home) {
   std::vector<pid_t> found;
   const fs::path program = fs::canonical(BinPath("imagesaver"));
+  std::string mark = "HOME=" + home.string();
+  mark.push_back('\0');
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::error_code error;
     const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
     if (error || exe != program) continue;
+    if (('\0' + ReadFile((entry.path() / "environ").string())).find('\0' + mark) == std::string::npos)
+      continue;
     // A process that has ended but is not yet reaped no longer counts.
     const std::string stat = ReadFile((entry.path() / "stat").string());
     const auto close = stat.rfind(')');
@@ -60,7 +65,6 @@ TEST(XScreenSaverEndToEnd, ActivateShowsTheSampleShowAndDeactivateEndsIt) {
   if (NeedsTools() || !ProgramAvailable("xscreensaver") || !ProgramAvailable("xscreensaver-command") ||
       (getuid() == 0 && !ProgramAvailable("setpriv")))
     GTEST_SKIP() << "needs Xvfb, xdotool, xscreensaver and setpriv";
-  if (!SaverProcesses().empty()) GTEST_SKIP() << "another copy of the saver runs";
   TempFolder folder;
   fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
@@ -113,13 +117,13 @@ TEST(XScreenSaverEndToEnd, ActivateShowsTheSampleShowAndDeactivateEndsIt) {
     return same * 10 >= points * 9;
   };
   EXPECT_TRUE(WaitFor(showsFirstPicture, 15s)) << "the screen does not show the show's first picture";
-  const std::vector<pid_t> running = SaverProcesses();
+  const std::vector<pid_t> running = SaverProcesses(home);
   ASSERT_EQ(running.size(), 1u) << "the daemon runs one copy of the saver";
 
   ASSERT_EQ(session.Run(AsNobody({"xscreensaver-command", "-deactivate"})).exitCode, 0);
   QElapsedTimer clock;
   clock.start();
-  EXPECT_TRUE(WaitFor([&] { return SaverProcesses().empty(); }, 3s))
+  EXPECT_TRUE(WaitFor([&] { return SaverProcesses(home).empty(); }, 3s))
       << "the saver goes on after the daemon ended it";
   EXPECT_LT(clock.elapsed(), 1000) << "the saver took too long to end";
   for (const auto& entry : fs::directory_iterator(savers))
