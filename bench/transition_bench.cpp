@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "raster/blit.h"
@@ -56,6 +57,23 @@ std::string PhotoJpeg(int width, int height) {
   return path.string();
 }
 
+// The same photo as a phone stores a picture taken upright: the EXIF orientation 6 (turn a quarter
+// clockwise) in an APP1 block after the start marker, so the loader decodes it and turns it.
+std::string TurnedPhotoJpeg(int width, int height) {
+  const auto path =
+      Folder() / ("photo-" + std::to_string(width) + "x" + std::to_string(height) + "-turned.jpg");
+  if (std::filesystem::exists(path)) return path.string();
+  std::ifstream in(PhotoJpeg(width, height), std::ios::binary);
+  std::string jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string block =
+      std::string("Exif\0\0MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+  const std::size_t length = block.size() + 2;
+  jpeg.insert(2, std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
+                     static_cast<char>(length & 0xFF) + block);
+  std::ofstream(path, std::ios::binary) << jpeg;
+  return path.string();
+}
+
 // The scale numerator (of 8) the loader picks for a picture shrunk into the box.
 int ChosenScale(TSize picture, TSize box) {
   const TSize needed = transition::FitSize(picture, box);
@@ -66,8 +84,8 @@ int ChosenScale(TSize picture, TSize box) {
   return 8;
 }
 
-void LoadPicture(benchmark::State& state, int width, int height) {
-  const std::string file = PhotoJpeg(width, height);
+void LoadPicture(benchmark::State& state, int width, int height, bool turned) {
+  const std::string file = turned ? TurnedPhotoJpeg(width, height) : PhotoJpeg(width, height);
   transition::TVorlascreen control;
   control.SetAutoSize(false);
   control.resize(1920, 1080);
@@ -216,7 +234,11 @@ void TransitionMemory(benchmark::State& state) {
 void RegisterAll() {
   for (const auto& [width, height] : {std::pair{6000, 4000}, std::pair{1920, 1080}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    benchmark::RegisterBenchmark(("LoadPicture/" + size).c_str(), LoadPicture, width, height)
+    benchmark::RegisterBenchmark(("LoadPicture/" + size).c_str(), LoadPicture, width, height, false)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("LoadPicture/" + size + "/turned").c_str(), LoadPicture, width, height,
+                                 true)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("ReferenceDecoder/" + size).c_str(), ReferenceDecoder, width, height)

@@ -25,11 +25,13 @@ rm -rf "$shots"
 mkdir -p "$shots"
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
-exec 3< <(Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>&1 2>/dev/null)
-read -r -t 10 number <&3 || { echo "demo: Xvfb did not start" >&2; exit 1; }
-xvfb=$(pgrep -n -x Xvfb)
+# The server writes its display number to the pipe; $! is the server itself (the substitution execs it),
+# so the clean-up stops this server and no other.
+exec 3< <(exec Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>&1 2>/dev/null)
+xvfb=$!
 cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$runtime"; }
 trap cleanup EXIT
+read -r -t 10 number <&3 || { echo "demo: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number" XDG_RUNTIME_DIR="$runtime" IMAGESAVER_AUDIO_SINK=fakesink MPEGDLL_OUTPUT=test
 
 echo "== No display: running the sample show on the virtual display $DISPLAY for a few seconds."

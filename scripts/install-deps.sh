@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs
+  libjpeg62-turbo-dev libgif-dev libjpeg-turbo-progs libexif-dev
   # regions of the raster layer
   libpixman-1-dev
   # X11 services of the platform layer
@@ -18,8 +18,10 @@ packages=(
   libmpg123-dev libout123-0
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  # end-to-end tests and the demo on a machine without a display
-  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core
+  # end-to-end tests and the demo on a machine without a display; the host screensaver daemon
+  xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core xscreensaver
+  # the Debian package: dependencies of the programs (dpkg-shlibdeps)
+  dpkg-dev file
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
 )

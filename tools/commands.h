@@ -19,5 +19,6 @@ int RunScramble(const std::vector<std::string>& arguments);
 int RunEffects(const std::vector<std::string>& arguments);
 int RunRender(const std::vector<std::string>& arguments);
 int RunGallery(const std::vector<std::string>& arguments);
+int RunNew(const std::vector<std::string>& arguments);
 
 }  // namespace imagesaver::tool

@@ -1,6 +1,8 @@
 // imagesaver-tool: shows authors what a saver will read and play. One subcommand per first argument.
+#include <QtGlobal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
@@ -38,9 +40,26 @@ const Command kCommands[] = {
      "                            --caption-pos 0 none, 1 below the picture, 2 above it, 3 screen bottom,\n"
      "                            4 screen top, 5 at --caption-xy",
      RunPrepare},
+    {"new",
+     "new NAME --pictures DIR [--music DIR] [--into FOLDER] [--force]\n"
+     "                            a saver NAME (a link to imagesaver) and its settings file, in FOLDER "
+     "(else\n"
+     "                            here), showing every picture of DIR and playing the sound files of DIR",
+     RunNew},
     {"scramble", "scramble IN OUT           picture file IN stored scrambled as OUT (and back again)",
      RunScramble},
 };
+
+QtMessageHandler qtDefaultHandler = nullptr;
+
+// A command-line tool prints its own output and errors only: Qt's notes and warnings about its
+// surroundings ("XDG_RUNTIME_DIR not set", font and platform notes) are dropped. The program's own trace
+// (category "imagesaver", off unless turned on) and Qt's critical errors still get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool ours = context.category && std::string_view(context.category).starts_with("imagesaver");
+  if (!ours && type != QtCriticalMsg && type != QtFatalMsg) return;
+  qtDefaultHandler(type, context, message);
+}
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: imagesaver-tool COMMAND ...\n");
@@ -58,6 +77,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace imagesaver::tool;
+  qtDefaultHandler = qInstallMessageHandler(QuietQtMessages);
   if (argc < 2) return Fail("missing command (try --help)");
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {

@@ -2,9 +2,14 @@
 #include "app/run_mode.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
+#include "app/hosted_mode.h"
 #include "dialog/distribute_config_form.h"
 #include "music/music.h"
 #include "platform/instance_lock.h"
@@ -21,6 +26,9 @@
 
 namespace imagesaver::app {
 namespace {
+
+constexpr int kHostedLockAttempts = 30;
+constexpr std::chrono::milliseconds kHostedLockRetry{100};
 
 // The change-password export of the system folder's "MPR.DLL": registry key name, parent window, two
 // reserved values; the result is not used.
@@ -46,6 +54,11 @@ std::unique_ptr<QWidget> CreateMainWindow(const TCommandLine& commandLine) {
 // Initialises the application, creates the main window of the run mode and runs the event loop until that
 // window closes. Without a main window the program ends at once.
 int RunMainWindow(int& argc, char** argv, const TCommandLine& commandLine) {
+  // Qt would abort the program without a display; a clear line and exit code 1 instead.
+  if (XDisplayMissing()) {
+    std::fprintf(stderr, "imagesaver: %s\n", kNoDisplayMessage);
+    return 1;
+  }
   QApplication application(argc, argv);
   int result = 0;
   {
@@ -62,6 +75,19 @@ int RunMainWindow(int& argc, char** argv, const TCommandLine& commandLine) {
   if (commandLine.RunMode == TRunMode::FullScreen)
     platform::SetForegroundWindow(commandLine.PreviousForeground);
   return result;
+}
+
+// The single-instance lock. A hosted copy waits a moment for it: the host starts the next copy as soon as
+// it has told the last one to end (when it cycles, or is activated again at once), and that one needs a
+// moment to stop.
+bool TakeInstanceLock(bool hosted) {
+  if (platform::AcquireInstanceLock(kInstanceLockName)) return true;
+  if (!hosted) return false;
+  for (int attempt = 0; attempt < kHostedLockAttempts; ++attempt) {
+    std::this_thread::sleep_for(kHostedLockRetry);
+    if (platform::AcquireInstanceLock(kInstanceLockName)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -135,10 +161,24 @@ bool UseStaticPreview() {
 }
 
 int RunSaver(int argc, char** argv) {
-  // A second copy ends at once, whatever its arguments: no window, no settings read.
-  if (!platform::AcquireInstanceLock(kInstanceLockName)) return 0;
-  platform::SetProgramFilePath(platform::ResolveProgramPath(argc > 0 ? argv[0] : ""));
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Started by a host screensaver daemon: the show goes into the window it names.
+  const auto host = HostWindowOf(std::getenv("XSCREENSAVER_WINDOW"), arguments);
+  if (host && !host->Error.empty()) {
+    std::fprintf(stderr, "imagesaver: %s\n", host->Error.c_str());
+    return 1;
+  }
+  // A second copy ends at once, whatever its arguments: no window, no settings read.
+  if (!TakeInstanceLock(host.has_value())) return 0;
+  platform::SetProgramFilePath(platform::ResolveProgramPath(argc > 0 ? argv[0] : ""));
+  if (host) {
+    if (XDisplayMissing()) {
+      std::fprintf(stderr, "imagesaver: %s\n", kNoDisplayMessage);
+      return 1;
+    }
+    InitShell();
+    return RunHosted(argc, argv, host->Window);
+  }
   CommandLine() = ParseCommandLine(arguments);
   InitShell();
   const TCommandLine& commandLine = CommandLine();

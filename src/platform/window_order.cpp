@@ -135,4 +135,8 @@ std::optional<raster::TRect> WindowRect(WindowHandle window) {
       std::optional<raster::TRect>{});
 }
 
+bool DisplayReachable() {
+  return TXConnection::Instance().With([](Display*) { return true; }, false);
+}
+
 }  // namespace imagesaver::platform

@@ -24,4 +24,7 @@ void SetTopmost(WindowHandle window, bool on);
 // The window's rectangle on the screen; nothing when the window does not exist (or there is no display).
 std::optional<raster::TRect> WindowRect(WindowHandle window);
 
+// True when the X display that $DISPLAY names accepts a connection.
+bool DisplayReachable();
+
 }  // namespace imagesaver::platform

@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+#include <libexif/exif-data.h>
 
 #include <QImage>
 #include <QImageReader>
@@ -16,6 +17,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "raster/orientation.h"
 #include "transition/bitmap_image.h"
 
 namespace imagesaver::transition {
@@ -45,13 +47,47 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// The smallest scale M/8 whose output still covers the size the picture will be shrunk to.
-void ChooseJpegScale(jpeg_decompress_struct& info, const std::optional<TSize>& shrinkInto) {
+constexpr int kExifMarker = JPEG_APP0 + 1;
+constexpr unsigned char kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+
+// The orientation (EXIF tag 0x0112 of the first image directory) of an APP1 block; 1 (upright) when the
+// block holds none, a damaged one or a value outside 1 to 8.
+raster::TOrientation ExifOrientation(const unsigned char* data, unsigned int size) {
+  if (size < sizeof kExifHeader || std::memcmp(data, kExifHeader, sizeof kExifHeader) != 0) return 1;
+  ExifData* exif = exif_data_new();
+  if (!exif) return 1;
+  // Read the block as it is: no tags filled in by the library's idea of the standard.
+  exif_data_unset_option(exif, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+  exif_data_load_data(exif, data, size);
+  raster::TOrientation orientation = 1;
+  const ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+  if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data &&
+      entry->size >= 2) {
+    const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+    if (value >= 1 && value <= 8) orientation = value;
+  }
+  exif_data_unref(exif);
+  return orientation;
+}
+
+// The orientation recorded in the file's first EXIF block (kept by jpeg_save_markers).
+raster::TOrientation JpegOrientation(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    if (marker->marker == kExifMarker) return ExifOrientation(marker->data, marker->data_length);
+  }
+  return 1;
+}
+
+// The smallest scale M/8 whose output still covers the size the picture will be shrunk to; `swapped`
+// when the picture is turned a quarter after decoding, so the box applies with its sides swapped.
+void ChooseJpegScale(jpeg_decompress_struct& info, const std::optional<TSize>& shrinkInto, bool swapped) {
   info.scale_num = 8;
   info.scale_denom = 8;
   const TSize own{static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
-  if (!shrinkInto || (own.Width <= shrinkInto->Width && own.Height <= shrinkInto->Height)) return;
-  const TSize needed = FitSize(own, *shrinkInto);
+  if (!shrinkInto) return;
+  const TSize box = swapped ? TSize{shrinkInto->Height, shrinkInto->Width} : *shrinkInto;
+  if (own.Width <= box.Width && own.Height <= box.Height) return;
+  const TSize needed = FitSize(own, box);
   for (unsigned int m = 1; m < 8; ++m) {
     info.scale_num = m;
     jpeg_calc_output_dimensions(&info);
@@ -76,9 +112,11 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width, bool inve
   }
 }
 
-// Only plain data lives in this frame, so that a jump back from libjpeg skips no destructor.
+// Only plain data lives in this frame, so that a jump back from libjpeg skips no destructor. The bitmap
+// comes out as stored; `orientation` says how to bring it upright, and `sourceSize` is the upright size.
 TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& shrinkInto, TBitmap* out,
-                             TSize* sourceSize, std::vector<uint8_t>* cmykRow) {
+                             TSize* sourceSize, std::vector<uint8_t>* cmykRow,
+                             raster::TOrientation* orientation) {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -90,6 +128,7 @@ TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& shrink
   }
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
+  jpeg_save_markers(&info, kExifMarker, 0xFFFF);
   jpeg_read_header(&info, TRUE);
   if (!PictureSizeAllowed(info.image_width, info.image_height)) {
     jpeg_destroy_decompress(&info);
@@ -97,8 +136,11 @@ TPictureError DecodeJpegFile(std::FILE* file, const std::optional<TSize>& shrink
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
-  *sourceSize = {static_cast<int32_t>(info.image_width), static_cast<int32_t>(info.image_height)};
-  ChooseJpegScale(info, shrinkInto);
+  *orientation = JpegOrientation(info);
+  const bool swapped = raster::SwapsSides(*orientation);
+  const auto width = static_cast<int32_t>(info.image_width), height = static_cast<int32_t>(info.image_height);
+  *sourceSize = swapped ? TSize{height, width} : TSize{width, height};
+  ChooseJpegScale(info, shrinkInto, swapped);
   jpeg_start_decompress(&info);
   out->SetSize(static_cast<int32_t>(info.output_width), static_cast<int32_t>(info.output_height));
   if (cmyk) cmykRow->resize(static_cast<std::size_t>(info.output_width) * 4);
@@ -218,8 +260,15 @@ TDecodedPicture DecodeJpeg(const std::string& path, std::optional<TSize> shrinkI
     return result;
   }
   std::vector<uint8_t> cmykRow;
-  result.Error = DecodeJpegFile(file.get(), shrinkInto, &result.Bitmap, &result.SourceSize, &cmykRow);
-  if (!result.Ok()) result.Bitmap = TBitmap();
+  raster::TOrientation orientation = 1;
+  result.Error =
+      DecodeJpegFile(file.get(), shrinkInto, &result.Bitmap, &result.SourceSize, &cmykRow, &orientation);
+  if (!result.Ok()) {
+    result.Bitmap = TBitmap();
+  } else if (orientation != 1) {
+    // Turned or mirrored upright before anything fits or places it.
+    result.Bitmap = raster::Upright(result.Bitmap, orientation);
+  }
   return result;
 }
 

@@ -30,8 +30,10 @@ struct TDecodedPicture {
 // side with the larger ratio touches the box, the other is truncated. Empty sizes give {0, 0}.
 raster::TSize FitSize(raster::TSize picture, raster::TSize box);
 
-// Decodes a JPEG file. With shrinkInto, a picture larger than that box is decoded at the smallest scale
-// M/8 that still covers the size it will be shrunk to (FitSize), since it is shrunk anyway.
+// Decodes a JPEG file, brought upright by the orientation its EXIF block records (SourceSize is the
+// upright size; a damaged EXIF block counts as none). With shrinkInto, a picture larger than that box is
+// decoded at the smallest scale M/8 that still covers the size it will be shrunk to (FitSize), since it is
+// shrunk anyway.
 TDecodedPicture DecodeJpeg(const std::string& path, std::optional<raster::TSize> shrinkInto = std::nullopt);
 
 // Decodes the first image of a GIF file onto its logical screen; transparent and uncovered pixels take

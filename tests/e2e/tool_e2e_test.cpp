@@ -1,8 +1,13 @@
 // imagesaver-tool's settings and media commands on a fixture saver, and its answers to bad arguments.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <filesystem>
+
 #include "support/process.h"
+#include "support/show_fixture.h"
 #include "support/temp_folder.h"
+#include "support/xvfb_session.h"
 
 namespace imagesaver::test {
 namespace {
@@ -82,6 +87,115 @@ TEST_F(ToolTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(result.out, "");
   }
+}
+
+void SavePicture(const std::string& path, QColor colour) {
+  QImage picture(320, 240, QImage::Format_RGB32);
+  picture.fill(colour);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(ToolTest, NewMakesAWorkingSaverFromFolders) {
+  std::filesystem::create_directories(folder_ / "photos");
+  std::filesystem::create_directories(folder_ / "tunes");
+  std::filesystem::create_directories(folder_ / "savers");
+  SavePicture(folder_ / "photos/one.jpg", kShowColours[0]);
+  WriteFile(folder_ / "tunes/song.wav", "x");
+  WriteFile(folder_ / "tunes/notes.txt", "x");
+
+  const ProcessResult made = Tool({"new", "Holiday", "--pictures", folder_ / "photos", "--music",
+                                   folder_ / "tunes", "--into", folder_ / "savers"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  EXPECT_EQ(made.err, "");
+  const std::string saver = folder_ / "savers/Holiday";
+  EXPECT_TRUE(Contains(made.out, saver)) << made.out;
+  EXPECT_EQ(std::filesystem::read_symlink(saver), std::filesystem::path(BinPath("imagesaver")));
+
+  // Every setting at its default, the title the saver's name.
+  const ProcessResult settings = Tool({"settings", saver});
+  ASSERT_EQ(settings.exitCode, 0);
+  for (const char* line :
+       {"Set.ScrName=Holiday\n", "Set.ImageInterval=3\n", "Set.ImageSequence=1\n", "Set.EffectSpeed2=3\n",
+        "Set.PlayMusic=1\n", "Caption.FontSize=9\n", "Path.SettingsFile="})
+    EXPECT_TRUE(Contains(settings.out, line)) << line;
+  EXPECT_TRUE(Contains(settings.out, "Path.SettingsFile=" + (folder_ / "savers/Holiday.002") + "\n"));
+
+  // The picture folder is one folder entry: a picture added later is in the list too.
+  SavePicture(folder_ / "photos/two.bmp", kShowColours[0]);
+  const ProcessResult media = Tool({"media", saver});
+  EXPECT_EQ(media.out, "[Pictures]\n" + (folder_ / "photos/one.jpg") + "\n" + (folder_ / "photos/two.bmp") +
+                           "\n[Music]\n" + (folder_ / "tunes/song.wav") + "\n");
+
+  // An existing saver is replaced only when asked.
+  const std::string before = ReadFile(folder_ / "savers/Holiday.002");
+  const ProcessResult again =
+      Tool({"new", "Holiday", "--pictures", folder_ / "photos", "--into", folder_ / "savers"});
+  EXPECT_EQ(again.exitCode, 2);
+  EXPECT_TRUE(Contains(again.err, "--force")) << again.err;
+  EXPECT_EQ(ReadFile(folder_ / "savers/Holiday.002"), before);
+  ASSERT_EQ(
+      Tool({"new", "Holiday", "--pictures", folder_ / "photos", "--into", folder_ / "savers", "--force"})
+          .exitCode,
+      0);
+  EXPECT_EQ(Tool({"media", saver}).out, "[Pictures]\n" + (folder_ / "photos/one.jpg") + "\n" +
+                                            (folder_ / "photos/two.bmp") + "\n[Music]\n");
+
+  // The saver runs the show.
+  if (NeedsTools()) GTEST_SKIP() << "needs Xvfb and xdotool";
+  XvfbSession session;
+  ASSERT_TRUE(session.Started());
+  XClient x(session.Display());
+  std::filesystem::create_directories(folder_ / "runtime");
+  std::filesystem::permissions(folder_ / "runtime", std::filesystem::perms::owner_all);
+  const pid_t running = session.Launch({saver, "/s"}, {{"XDG_RUNTIME_DIR", folder_ / "runtime"},
+                                                       {"XDG_CONFIG_HOME", folder_ / "config"},
+                                                       {"IMAGESAVER_AUDIO_SINK", "fakesink"}});
+  ASSERT_GT(running, 0);
+  EXPECT_TRUE(WaitFor([&] { return Shows(x, QPoint(512, 384), kShowColours[0]); })) << "no picture shows";
+  ASSERT_TRUE(session.PressKey("a"));
+  EXPECT_EQ(session.WaitForExit(running), 0);
+}
+
+TEST_F(ToolTest, NewRefusesUnusableFoldersAndWritesNothing) {
+  std::filesystem::create_directories(folder_ / "empty");
+  std::filesystem::create_directories(folder_ / "photos");
+  std::filesystem::create_directories(folder_ / "out");
+  WriteFile(folder_ / "empty/readme.txt", "x");
+  SavePicture(folder_ / "photos/one.jpg", kShowColours[0]);
+  const std::string out = folder_ / "out";
+  const std::vector<std::vector<std::string>> cases = {
+      {"new", "S", "--pictures", folder_ / "missing", "--into", out},
+      {"new", "S", "--pictures", folder_ / "empty", "--into", out},
+      {"new", "S", "--pictures", folder_ / "photos", "--music", folder_ / "missing", "--into", out},
+      {"new", "S", "--pictures", folder_ / "photos", "--music", folder_ / "empty", "--into", out},
+      {"new", "S", "--pictures", folder_ / "photos", "--into", folder_ / "missing"},
+      {"new", "a/b", "--pictures", folder_ / "photos", "--into", out},
+      {"new", "..", "--pictures", folder_ / "photos", "--into", out},
+      {"new", "a\\b", "--pictures", folder_ / "photos", "--into", out},
+      {"new", "S", "--into", out},
+      {"new", "--pictures", folder_ / "photos", "--into", out},
+      {"new", "S", "T", "--pictures", folder_ / "photos", "--into", out},
+  };
+  for (const auto& arguments : cases) {
+    const ProcessResult result = Tool(arguments);
+    EXPECT_EQ(result.exitCode, 2) << arguments[3];
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << result.err;
+  }
+}
+
+TEST_F(ToolTest, PrintsOnlyItsOwnOutputWithoutARuntimeFolder) {
+  SavePicture(folder_ / "in.bmp", kShowColours[1]);
+  const ProcessResult result = RunProcess(
+      {BinPath("imagesaver-tool"), "prepare", "--size", "64x48", folder_ / "in.bmp", folder_ / "out.bmp"},
+      {{"XDG_RUNTIME_DIR", ""}, {"QT_QPA_PLATFORM", ""}, {"XDG_CONFIG_HOME", folder_ / "config"}});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(result.out.starts_with("size=64x48 ")) << result.out;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "support/picture_fixtures.h"
 #include "support/temp_folder.h"
 
@@ -181,6 +184,133 @@ TEST(PictureFileTest, TruncatedJpegShowsWhatArrived) {
   ASSERT_TRUE(picture.Ok());
   EXPECT_EQ(picture.Bitmap.Size(), (TSize{512, 512}));
   EXPECT_TRUE(Near(picture.Bitmap.Pixel(2, 2), MakeColor(200, 40, 40)));
+}
+
+// ---- EXIF orientation ----
+
+// Six colours, one per block of the upright picture, which is three blocks wide and two high:
+//   A B C
+//   D E F
+constexpr int kBlock = 16;
+const std::map<char, QRgb> kBlockColours = {{'A', qRgb(220, 30, 30)},  {'B', qRgb(30, 200, 30)},
+                                            {'C', qRgb(30, 30, 220)},  {'D', qRgb(230, 230, 30)},
+                                            {'E', qRgb(30, 220, 220)}, {'F', qRgb(220, 30, 220)}};
+const std::vector<std::string> kUpright = {"ABC", "DEF"};
+
+QImage Blocks(const std::vector<std::string>& rows) {
+  QImage image(static_cast<int>(rows[0].size()) * kBlock, static_cast<int>(rows.size()) * kBlock,
+               QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, kBlockColours.at(rows[y / kBlock][x / kBlock]));
+  }
+  return image;
+}
+
+std::string Short(bool bigEndian, uint16_t value) {
+  return bigEndian ? std::string{char(value >> 8), char(value & 0xFF)}
+                   : std::string{char(value & 0xFF), char(value >> 8)};
+}
+
+// An APP1 EXIF block whose first image directory holds one entry: the orientation as a SHORT.
+std::string OrientationBlock(uint16_t orientation, bool bigEndian = true) {
+  std::string tiff = bigEndian ? std::string("MM\0\x2a\0\0\0\x08", 8) : std::string("II\x2a\0\x08\0\0\0", 8);
+  tiff += Short(bigEndian, 1);                                                      // one entry
+  tiff += Short(bigEndian, 0x0112) + Short(bigEndian, 3);                           // orientation, SHORT
+  tiff += bigEndian ? std::string("\0\0\0\x01", 4) : std::string("\x01\0\0\0", 4);  // one value
+  tiff += Short(bigEndian, orientation) + std::string(2, '\0');
+  tiff += std::string(4, '\0');  // no next directory
+  return std::string("Exif\0\0", 6) + tiff;
+}
+
+// The JPEG file of the picture with the APP1 block put right after its start marker.
+void SaveJpegWithApp1(const QImage& image, const std::string& block, const std::string& path) {
+  test::SaveImage(image, path);
+  std::string jpeg = test::ReadFile(path);
+  const std::size_t length = block.size() + 2;
+  const std::string segment = std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + block;
+  jpeg.insert(2, segment);
+  test::WriteFile(path, jpeg);
+}
+
+void ExpectBlocks(const raster::TBitmap& bitmap, const std::vector<std::string>& rows, int block) {
+  ASSERT_EQ(bitmap.Size(),
+            (TSize{static_cast<int32_t>(rows[0].size()) * block, static_cast<int32_t>(rows.size()) * block}));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const QRgb want = kBlockColours.at(rows[r][c]);
+      const auto x = static_cast<int32_t>(c) * block + block / 2,
+                 y = static_cast<int32_t>(r) * block + block / 2;
+      EXPECT_TRUE(Near(bitmap.Pixel(x, y), MakeColor(qRed(want), qGreen(want), qBlue(want)), 24))
+          << "block " << rows[r][c] << " at row " << r << ", column " << c;
+    }
+  }
+}
+
+TEST(PictureFileTest, JpegComesUprightForEveryExifOrientation) {
+  // How a camera stores the upright picture for each orientation value.
+  struct Case {
+    uint16_t orientation;
+    std::vector<std::string> stored;
+    bool bigEndian;
+  };
+  const Case cases[] = {
+      {1, {"ABC", "DEF"}, true},     {2, {"CBA", "FED"}, false},    {3, {"FED", "CBA"}, true},
+      {4, {"DEF", "ABC"}, false},    {5, {"AD", "BE", "CF"}, true}, {6, {"CF", "BE", "AD"}, false},
+      {7, {"FC", "EB", "DA"}, true}, {8, {"DA", "EB", "FC"}, true},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+    const std::string path = folder / ("o" + std::to_string(c.orientation) + ".jpg");
+    SaveJpegWithApp1(Blocks(c.stored), OrientationBlock(c.orientation, c.bigEndian), path);
+    const TDecodedPicture picture = DecodePictureFile(path, 0);
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(picture.SourceSize, (TSize{3 * kBlock, 2 * kBlock}));
+    ExpectBlocks(picture.Bitmap, kUpright, kBlock);
+  }
+}
+
+TEST(PictureFileTest, ReducedScaleDecodingFitsTheUprightPicture) {
+  // Stored 32 x 48, upright 48 x 32: a 24 x 16 box takes the half-scale decode, turned upright.
+  TempFolder folder;
+  for (const auto& [orientation, stored] :
+       {std::pair{6, std::vector<std::string>{"CF", "BE", "AD"}}, {8, {"DA", "EB", "FC"}}}) {
+    const std::string path = folder / "turned.jpg";
+    SaveJpegWithApp1(Blocks(stored), OrientationBlock(static_cast<uint16_t>(orientation)), path);
+    const TDecodedPicture picture = DecodeJpeg(path, TSize{24, 16});
+    ASSERT_TRUE(picture.Ok());
+    EXPECT_EQ(picture.SourceSize, (TSize{48, 32}));
+    ExpectBlocks(picture.Bitmap, kUpright, kBlock / 2);
+  }
+}
+
+TEST(PictureFileTest, DamagedOrOddExifBlocksLoadAsStored) {
+  // The stored picture is the upright one turned; a block that cannot be read leaves it as stored.
+  const std::vector<std::string> stored = {"CF", "BE", "AD"};
+  std::string hugeDirectory = std::string("Exif\0\0MM\0\x2a\0\0\0\x08\xFF\xFF", 16);
+  while (hugeDirectory.size() < 65000)
+    hugeDirectory += std::string("\x01\x12\0\x03\xFF\xFF\xFF\xF0\xFF\xFF\xFF\x00", 12);
+  const std::string cases[] = {
+      std::string("Exif\0\0", 6),                           // header only
+      std::string("Exif\0\0MM\0\x2a\xFF\xFF\xFF\x00", 14),  // directory far outside the block
+      std::string("Exif\0\0XX\0\x2a\0\0\0\x08\0\x01", 16),  // no byte order
+      OrientationBlock(6).substr(0, 20),                    // cut inside the entry
+      OrientationBlock(9),                                  // values outside 1 to 8
+      OrientationBlock(0),
+      std::string("JFXX\0") + OrientationBlock(6),  // not an EXIF block
+      hugeDirectory,                                // 65535 entries claiming huge values
+  };
+  TempFolder folder;
+  int n = 0;
+  for (const std::string& block : cases) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    const std::string path = folder / ("bad" + std::to_string(n++) + ".jpg");
+    SaveJpegWithApp1(Blocks(stored), block, path);
+    const TDecodedPicture picture = DecodePictureFile(path, 0);
+    ASSERT_TRUE(picture.Ok());
+    ExpectBlocks(picture.Bitmap, stored, kBlock);
+  }
 }
 
 TEST(PictureFileTest, FitSizeKeepsTheShapeInsideTheBox) {
