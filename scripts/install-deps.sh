@@ -22,6 +22,8 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick fonts-dejavu-core
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
+  # benchmarks only (bench/compare_xfade.sh): FFmpeg's transitions measured beside ours
+  ffmpeg
 )
 
 export DEBIAN_FRONTEND=noninteractive

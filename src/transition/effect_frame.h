@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "raster/bitmap.h"
+#include "raster/written_area.h"
 #include "transition/effect_catalogue.h"
 
 namespace imagesaver::transition {
@@ -22,8 +23,15 @@ enum class TFrameContent {
 // Sizes `screen` like `picture`, copies `snapshot` over it (stretched when its size differs), calls
 // `beforeEffect` (when given), then draws entry `style` at `progress`: nothing more at 0, the whole picture
 // at 100 or above, otherwise the effect procedure with R = (0, 0, picture width, picture height).
+//
+// With `written`, the caller keeps track of where `screen` differs from `snapshot` between frames: on entry
+// the area the previous frame wrote (start with TWrittenArea::Everything()), on return the area this frame
+// wrote. Only that area is restored, which gives the same screen as a whole restore because everything
+// else still holds the snapshot. A hook counts as writing everywhere, and so does a NoEffect frame until
+// the caller has drawn it its own way (it adds what it draws).
 TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& snapshot,
                               const raster::TBitmap& picture, int style, uint16_t step, int32_t progress,
-                              const std::function<void()>& beforeEffect = {});
+                              const std::function<void()>& beforeEffect = {},
+                              raster::TWrittenArea* written = nullptr);
 
 }  // namespace imagesaver::transition

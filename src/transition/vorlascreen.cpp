@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QThread>
 #include <exception>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/tick_count.h"
@@ -21,6 +22,9 @@ namespace {
 
 using raster::TBitmap;
 using raster::TRect;
+
+// The most pieces a changed area is invalidated and painted by; beyond that, by its bounding rectangle.
+constexpr std::size_t kMaxPaintPieces = 64;
 
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -198,6 +202,7 @@ void TCustomVorlascreen::Execute() {
   } catch (...) {
     snapshot_.reset();
     newPicture_.reset();
+    hookPicture_.reset();
     busy_ = false;
     throw;
   }
@@ -221,7 +226,10 @@ void TCustomVorlascreen::PrepareTransition() {
                           area.Translated(-shown.left(), -shown.top()));
     }
   }
-  newPicture_ = picture_.Bitmap();
+  newPicture_ = picture_.SharedBitmap();
+  hookPicture_.reset();
+  written_ = raster::TWrittenArea::Everything();  // the screen holds the last transition's content
+  converted_ = QRegion();
   SetProgress(reverse_ ? 100 : 0);
 }
 
@@ -236,22 +244,35 @@ void TCustomVorlascreen::SetProgress(int value) {
 
 void TCustomVorlascreen::DrawFrame() {
   if (!snapshot_ || !newPicture_) return;
-  TBitmap& picture = *newPicture_;
-  const auto drawn = DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, [&] {
-    if (OnBeforeNewFrame) OnBeforeNewFrame(this, picture, screen_);
-  });
+  converted_ = QRegion();
+  if (HasFrameHooks() && !hookPicture_) hookPicture_ = *newPicture_;
+  const TBitmap& picture = hookPicture_ ? *hookPicture_ : *newPicture_;
+  std::function<void()> beforeEffect;
+  if (OnBeforeNewFrame) beforeEffect = [this] { OnBeforeNewFrame(this, *hookPicture_, screen_); };
+  // What differs on screen from the last frame: what that frame wrote and what this one writes.
+  raster::TWrittenArea changed = written_;
+  const auto drawn =
+      DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, beforeEffect, &written_);
   if (drawn == TFrameContent::NoEffect) {
     if (OnCustomDraw) {
-      OnCustomDraw(this, picture, screen_);
+      OnCustomDraw(this, *hookPicture_, screen_);
     } else {
       // No effect (Style 0, or an effect that is not available): the whole picture at once, which ends the
       // transition after this frame.
       raster::DrawBitmap(screen_, {0, 0}, picture);
       progress_ = 100;
     }
+    written_.AddEverything();
   }
-  InvalidateArea(picture.Bounds());
-  if (OnAfterNewFrame) OnAfterNewFrame(this, picture, screen_);
+  changed.Add(written_);
+  // The after-frame hook runs once the frame is invalidated and may change the screen anywhere.
+  if (OnAfterNewFrame) changed.AddEverything();
+  InvalidateChanged(changed.Within(picture.Bounds()));
+  if (OnAfterNewFrame) {
+    OnAfterNewFrame(this, *hookPicture_, screen_);
+    written_.AddEverything();
+    converted_ = QRegion();
+  }
   if (!painting_) RepaintPending();
 }
 
@@ -313,6 +334,7 @@ void TCustomVorlascreen::CompleteTransition() {
   busy_ = false;
   snapshot_.reset();
   newPicture_.reset();
+  hookPicture_.reset();
   if (OnComplete && !destroying_ && !stopping_) OnComplete(this);
 }
 
@@ -342,6 +364,7 @@ void TCustomVorlascreen::WaitForThread() {
 void TCustomVorlascreen::Clear() {
   if (busy_ || screen_.IsEmpty()) return;
   screen_ = TBitmap();
+  converted_ = QRegion();
   InvalidateControl();
 }
 
@@ -377,6 +400,42 @@ void TCustomVorlascreen::InvalidateArea(TRect A) {
   update(ToQRect(A));
 }
 
+void TCustomVorlascreen::InvalidateRegion(const raster::TRegion& area) {
+  const std::vector<TRect> pieces = area.Rects();
+  // A region of many small pieces is invalidated by its extents: one large paint costs less than
+  // thousands of small ones.
+  if (pieces.size() > kMaxPaintPieces) {
+    InvalidateArea(area.Extents());
+    return;
+  }
+  for (const TRect& piece : pieces) InvalidateArea(piece);
+}
+
+// A frame rewrites more than it changes (a reveal copies again the part it revealed before), so where the
+// paint buffer shows the picture unscaled, the written area is brought into the buffer here, pixel by pixel
+// against what it holds, and only what really changed is invalidated, converted again and painted.
+void TCustomVorlascreen::InvalidateChanged(const raster::TRegion& area) {
+  if (stretch_ || transparentPaint_ || paintBuffer_.size() != size()) {
+    InvalidateRegion(area);
+    return;
+  }
+  const QPoint origin(pictureRect_.Left, pictureRect_.Top);
+  const auto update = [&](const TRect& piece) {
+    const QRect shown = ToQRect(piece.Translated(origin.x(), origin.y())).intersected(paintBuffer_.rect());
+    if (shown.isEmpty()) return;
+    const QRect changed = UpdateIntoXrgb(screen_, origin, paintBuffer_, shown).translated(-origin);
+    if (changed.isEmpty()) return;
+    converted_ += changed.translated(origin);
+    InvalidateArea(TRect::FromSize(changed.left(), changed.top(), changed.width(), changed.height()));
+  };
+  const std::vector<TRect> pieces = area.Rects();
+  if (pieces.size() > kMaxPaintPieces) {
+    update(area.Extents());
+  } else {
+    for (const TRect& piece : pieces) update(piece);
+  }
+}
+
 void TCustomVorlascreen::InvalidateControl() {
   if (destroying_) return;
   update();
@@ -395,7 +454,13 @@ void TCustomVorlascreen::paintEvent(QPaintEvent* event) {
   if (painting_ || QThread::currentThread() != thread()) return;
   painting_ = true;
   try {
-    Paint(event->rect());
+    // Only the changed pieces are converted and painted, each as its own rectangle.
+    const QRegion& region = event->region();
+    if (static_cast<std::size_t>(region.rectCount()) > kMaxPaintPieces) {
+      Paint(region.boundingRect());
+    } else {
+      for (const QRect& piece : region) Paint(piece);
+    }
   } catch (...) {
     // absorbed: a failed paint leaves the old content on the screen
   }
@@ -407,6 +472,7 @@ void TCustomVorlascreen::Paint(const QRect& area) {
   if (paintBuffer_.size() != size()) {
     paintBuffer_ = QImage(size(), QImage::Format_RGB32);
     compose = rect();
+    converted_ = QRegion();
   }
   // An unscaled picture is copied into the buffer directly; the background is composed only around it.
   const bool direct = !screen_.IsEmpty() && !stretch_;
@@ -424,9 +490,10 @@ void TCustomVorlascreen::Paint(const QRect& area) {
       if (!screen_.IsEmpty() && stretch_) buffer.drawImage(ToQRect(StretchTarget()), ImageView(screen_));
     }
   }
-  if (!picture.isEmpty()) {
+  if (!picture.isEmpty() && !(QRegion(picture) - converted_).isEmpty()) {
     CopyIntoXrgb(screen_, QPoint(pictureRect_.Left, pictureRect_.Top), paintBuffer_, picture);
   }
+  converted_ -= compose;
   QPainter canvas(this);
   if (transparentPaint_) {
     // Pixels of the transparent colour are left out, so that what lies behind the control shows there.

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "raster/bitmap.h"
+#include "raster/region.h"
+#include "raster/written_area.h"
 #include "transition/animate_thread.h"
 #include "transition/effect_catalogue.h"
 #include "transition/picture.h"
@@ -159,6 +161,9 @@ class TCustomVorlascreen : public QWidget {
 
   void CalcPictureRect();
   void InvalidateArea(raster::TRect A);
+  void InvalidateRegion(const raster::TRegion& area);
+  void InvalidateChanged(const raster::TRegion& area);
+  bool HasFrameHooks() const { return OnBeforeNewFrame || OnAfterNewFrame || OnCustomDraw; }
   void InvalidateControl();
   void RepaintPending();
   void BgPictureChanged();
@@ -197,7 +202,12 @@ class TCustomVorlascreen : public QWidget {
   raster::TBitmap screen_;
   QImage paintBuffer_;
   std::optional<raster::TBitmap> snapshot_;
-  std::optional<raster::TBitmap> newPicture_;
+  // The new picture: Picture's own graphic, shared rather than copied. The frame hooks may change the
+  // picture they receive, so while hooks are assigned the transition draws from a private copy instead.
+  std::shared_ptr<const raster::TBitmap> newPicture_;
+  std::optional<raster::TBitmap> hookPicture_;
+  // Where the screen bitmap differs from the snapshot: what the last frame wrote.
+  raster::TWrittenArea written_ = raster::TWrittenArea::Everything();
   raster::TRect pictureRect_;
   raster::TRect contentRect_;
   std::optional<raster::TBitmap> lastPicture_;
@@ -206,6 +216,9 @@ class TCustomVorlascreen : public QWidget {
   std::atomic<bool> stopping_{false};
   bool destroying_ = false;
   QRegion pending_;
+  // Parts of the paint buffer (control coordinates) already brought up to the screen bitmap for the next
+  // paint, which then need no conversion there.
+  QRegion converted_;
   // Shared with the in-place loop, which must not touch the control once it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
