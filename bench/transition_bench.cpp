@@ -111,6 +111,7 @@ TBitmap Picture(int width, int height, uint8_t shade) {
 struct PreparedTransition {
   explicit PreparedTransition(int width, int height, int style = 5) {
     control.SetAutoSize(false);
+    control.SetThreaded(false);  // the first transition ends before the measured one is prepared
     control.resize(width, height);
     control.show();
     QCoreApplication::processEvents();

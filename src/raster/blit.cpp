@@ -113,12 +113,12 @@ TRect Normalized(const TRect& rect) {
 
 }  // namespace
 
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from) {
-  StretchCopy(target, to, source, from, target.Bounds());
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from) {
+  return StretchCopy(target, to, source, from, target.Bounds());
 }
 
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
-                 const TRect& clip) {
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip) {
   if (&target == &source) {
     // A copy within one bitmap must read the content as it was before the copy.
     const TRect area = clip.Intersected(target.Bounds());
@@ -128,19 +128,20 @@ void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const 
       const TBitmap unchanged = source;
       StretchCopy(target, to, unchanged, from, clip);
     }
-    return;
+    return Normalized(to).Intersected(area);
   }
   const TRect area = clip.Intersected(target.Bounds());
-  if (area.IsEmpty() || source.IsEmpty()) return;
+  if (area.IsEmpty() || source.IsEmpty()) return {};
   const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, area.Left, area.Right, source.Width());
-  if (columns.IsEmpty()) return;
+  if (columns.IsEmpty()) return {};
   const TAxisMap rows(to.Top, to.Bottom, from.Top, from.Bottom, area.Top, area.Bottom, source.Height());
-  if (rows.IsEmpty()) return;
+  if (rows.IsEmpty()) return {};
   if (columns.IsShift()) {
     CopyShiftedRows(target, source, columns, rows);
   } else {
     CopyGatheredRows(target, source, columns, rows);
   }
+  return TRect::FromSize(columns.First(), rows.First(), columns.Count(), rows.Count());
 }
 
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source) {

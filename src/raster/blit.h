@@ -21,9 +21,12 @@ namespace imagesaver::raster {
 //
 // The clip rectangle is the drawing area on the target; a clip region is applied by copying once for each
 // of its rectangles.
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from);
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
-                 const TRect& clip);
+//
+// Returns the rectangle of target pixels the copy wrote, every one of them (empty when it wrote none); for
+// a copy within one bitmap it may be larger than what was written.
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from);
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip);
 
 // Draws the whole source unscaled with its top left corner at `at`.
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source);

@@ -19,23 +19,10 @@ void RestoreSnapshot(raster::TBitmap& screen, const raster::TBitmap& snapshot,
   }
 }
 
-TFrameContent DrawContent(raster::TBitmap& screen, const raster::TBitmap& picture, int style, uint16_t step,
-                          int32_t progress, raster::TWrittenArea& wrote) {
-  if (progress <= 0) return TFrameContent::OldContent;
-  if (progress >= 100) {
-    raster::DrawBitmap(screen, {0, 0}, picture);
-    wrote.AddEverything();
-    return TFrameContent::NewPicture;
-  }
-  const TEffect* effect = FindEffect(style);
-  if (effect == nullptr || effect->Proc == nullptr) {
-    wrote.AddEverything();
-    return TFrameContent::NoEffect;
-  }
-  const TEffectFrame frame(screen, picture, picture.Bounds(), step, progress);
-  effect->Proc(frame);
+void RunEffect(const TEffect& effect, const TEffectFrame& frame, raster::TWrittenArea& wrote) {
+  effect.Proc(frame);
+  frame.FinishFrame();
   wrote.Add(frame.Writes());
-  return TFrameContent::EffectShare;
 }
 
 }  // namespace
@@ -45,7 +32,15 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
                               const std::function<void()>& beforeEffect, raster::TWrittenArea* written) {
   const bool resized = screen.Size() != picture.Size();
   if (resized) screen.SetSize(picture.Width(), picture.Height());
-  RestoreSnapshot(screen, snapshot, resized ? nullptr : written);
+  const raster::TWrittenArea* stale = resized ? nullptr : written;
+  const TEffect* effect = progress > 0 && progress < 100 ? FindEffect(style) : nullptr;
+  const bool drawsEffect = effect != nullptr && effect->Proc != nullptr;
+  // Without a hook to see the restored screen, an effect frame restores only what the effect's own
+  // copies leave uncovered (a reveal covers all that the previous frame wrote).
+  const bool deferred = drawsEffect && !beforeEffect && stale != nullptr && !stale->IsEverything() &&
+                        snapshot.Size() == screen.Size();
+  if (!deferred) RestoreSnapshot(screen, snapshot, stale);
+  const raster::TRegion staleArea = deferred ? stale->Within(screen.Bounds()) : raster::TRegion();
   // Until this frame is drawn (a hook or an effect may fail half-way), nothing is known about the screen.
   if (written != nullptr) *written = raster::TWrittenArea::Everything();
   raster::TWrittenArea wrote;
@@ -53,7 +48,22 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
     beforeEffect();
     wrote.AddEverything();
   }
-  const TFrameContent content = DrawContent(screen, picture, style, step, progress, wrote);
+  TFrameContent content = TFrameContent::EffectShare;
+  if (progress <= 0) {
+    content = TFrameContent::OldContent;
+  } else if (progress >= 100) {
+    raster::DrawBitmap(screen, {0, 0}, picture);
+    wrote.AddEverything();
+    content = TFrameContent::NewPicture;
+  } else if (!drawsEffect) {
+    wrote.AddEverything();
+    content = TFrameContent::NoEffect;
+  } else if (deferred) {
+    RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress, snapshot, staleArea),
+              wrote);
+  } else {
+    RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress), wrote);
+  }
   if (written != nullptr) *written = std::move(wrote);
   return content;
 }

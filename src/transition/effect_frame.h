@@ -27,8 +27,9 @@ enum class TFrameContent {
 // With `written`, the caller keeps track of where `screen` differs from `snapshot` between frames: on entry
 // the area the previous frame wrote (start with TWrittenArea::Everything()), on return the area this frame
 // wrote. Only that area is restored, which gives the same screen as a whole restore because everything
-// else still holds the snapshot. A hook counts as writing everywhere, and so does a NoEffect frame until
-// the caller has drawn it its own way (it adds what it draws).
+// else still holds the snapshot; and an effect frame restores it only where the effect's own copies do not
+// draw over it, or in full as soon as the effect reaches the screen's pixels itself. A hook counts as writing
+// everywhere, and so does a NoEffect frame until the caller has drawn it its own way (it adds what it draws).
 TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& snapshot,
                               const raster::TBitmap& picture, int style, uint16_t step, int32_t progress,
                               const std::function<void()>& beforeEffect = {},

@@ -23,21 +23,36 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
       Step(step),
       Progress(progress) {}
 
+TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
+                           uint16_t step, int32_t progress, const raster::TBitmap& snapshot,
+                           raster::TRegion stale)
+    : TEffectFrame(screen, picture, r, step, progress) {
+  writes_.DeferRestore(snapshot, std::move(stale));
+}
+
 void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
-  raster::StretchCopy(Screen.bitmap_, to, Picture, from);
-  // The copy writes nothing outside its destination rectangle or the screen.
-  writes_.Declared.Add(to);
+  const raster::TRect written = raster::StretchCopy(Screen.bitmap_, to, Picture, from);
+  writes_.Declared.Add(written);
+  writes_.Overwritten(written);
 }
 
 void TEffectFrame::Draw(const raster::TRegion& region) const {
-  raster::DrawThroughRegion(Screen.bitmap_, Picture, region, R);
-  // Parts of the region outside the screen are cut away when the area is used.
-  writes_.Declared.Add(region);
+  const raster::TRect area = R.Intersected(Screen.Bounds()).Intersected(Picture.Bounds());
+  raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  const raster::TRegion drawn = region & raster::TRegion(area);
+  writes_.Declared.Add(drawn);
+  writes_.Overwritten(drawn);
 }
 
 void TEffectFrame::Touch(const raster::TRect& area) const {
+  // A declared area need not be written in full: what it held before must be the snapshot.
+  writes_.Settle(Screen.bitmap_);
   writes_.Touched = true;
   writes_.Declared.Add(area);
+}
+
+void TEffectFrame::FinishFrame() const {
+  writes_.Settle(Screen.bitmap_);
 }
 
 raster::TWrittenArea TEffectFrame::Writes() const {
@@ -47,6 +62,21 @@ raster::TWrittenArea TEffectFrame::Writes() const {
 
 int32_t TEffectFrame::Random(int32_t range) {
   return platform::Random(range);
+}
+
+void TFrameWrites::DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale) {
+  snapshot_ = &snapshot;
+  stale_ = std::move(stale);
+  overwritten_ = raster::TWrittenArea();
+}
+
+void TFrameWrites::Settle(raster::TBitmap& screen) {
+  if (snapshot_ == nullptr) return;
+  const raster::TRegion covered = overwritten_.Within(screen.Bounds());
+  const raster::TRegion restore = stale_ ^ (stale_ & covered);
+  raster::DrawThroughRegion(screen, *snapshot_, restore, screen.Bounds());
+  snapshot_ = nullptr;
+  stale_ = raster::TRegion();
 }
 
 }  // namespace imagesaver::transition

@@ -13,11 +13,28 @@
 namespace imagesaver::transition {
 
 // What a frame has written into its screen, collected while the effect draws: the copies of the frame
-// report their destinations; direct writes report nothing by themselves (see TFrameScreen).
-struct TFrameWrites {
+// report their destinations; direct writes report nothing by themselves (see TFrameScreen). It also holds
+// the frame's deferred restore: the part of the screen that still shows the previous frame instead of the
+// snapshot, restored only where the effect's copies do not cover it anyway.
+class TFrameWrites {
+ public:
   raster::TWrittenArea Declared;
   bool Touched = false;       // the effect declared its own writes with Touch
   bool DirectAccess = false;  // the effect reached the screen's pixels itself
+
+  // Defers restoring `stale` (inside the screen) from `snapshot`, which has the screen's size.
+  void DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale);
+  // Notes pixels the effect has overwritten completely, whatever they held before.
+  void Overwritten(const raster::TRect& rect) { overwritten_.Add(rect); }
+  void Overwritten(const raster::TRegion& region) { overwritten_.Add(region); }
+  // Completes the deferred restore: the screen now holds the snapshot except where the effect has drawn.
+  // Runs before the effect reads or writes the screen by itself, and after the effect.
+  void Settle(raster::TBitmap& screen);
+
+ private:
+  const raster::TBitmap* snapshot_ = nullptr;
+  raster::TRegion stale_;
+  raster::TWrittenArea overwritten_;
 };
 
 // The frame's screen bitmap as an effect sees it: reading its size is free; everything that hands out its
@@ -39,7 +56,7 @@ class TFrameScreen {
   raster::TRect Bounds() const { return bitmap_.Bounds(); }
   bool IsEmpty() const { return bitmap_.IsEmpty(); }
   int32_t Stride() const { return bitmap_.Stride(); }
-  raster::TColor Pixel(int32_t x, int32_t y) const { return bitmap_.Pixel(x, y); }
+  raster::TColor Pixel(int32_t x, int32_t y) const { return Bitmap().Pixel(x, y); }
 
   uint8_t* Row(int32_t y) const { return Bitmap().Row(y); }
   uint8_t* Bits() const { return Bitmap().Bits(); }
@@ -48,6 +65,7 @@ class TFrameScreen {
   // The bitmap itself, for the raster routines.
   raster::TBitmap& Bitmap() const {
     writes_.DirectAccess = true;
+    writes_.Settle(bitmap_);
     return bitmap_;
   }
   operator raster::TBitmap&() const { return Bitmap(); }
@@ -73,6 +91,10 @@ class TFrameScreen {
 struct TEffectFrame {
   TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
                int32_t progress);
+  // A frame whose screen still shows the previous frame in `stale` rather than `snapshot` (of the screen's
+  // size): the restore happens only where the effect does not draw over it. FinishFrame completes it.
+  TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
+               int32_t progress, const raster::TBitmap& snapshot, raster::TRegion stale);
   TEffectFrame(const TEffectFrame&) = delete;
   TEffectFrame& operator=(const TEffectFrame&) = delete;
 
@@ -91,6 +113,8 @@ struct TEffectFrame {
   // positive); the random effects draw all their numbers through this.
   static int32_t Random(int32_t range);
 
+  // Completes a deferred restore after the effect has drawn.
+  void FinishFrame() const;
   // What this frame has written so far: the recorded destinations, or everything when the screen was
   // written without a declaration.
   raster::TWrittenArea Writes() const;

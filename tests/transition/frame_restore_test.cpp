@@ -7,6 +7,7 @@
 
 #include "platform/random.h"
 #include "raster/bitmap.h"
+#include "raster/blit.h"
 #include "support/coded_picture.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
@@ -154,6 +155,32 @@ TEST(FrameRestoreTest, TheFrameRecordsCopiesAndTakesUndeclaredDirectWritesAsEver
       EXPECT_EQ(writes.Within(screen.Bounds()).Extents(), c.extents) << c.what;
     }
   }
+}
+
+// A deferred restore: an effect that reaches the screen itself sees the snapshot wherever it has not drawn
+// yet, and what its copies left uncovered is restored when the frame ends.
+TEST(FrameRestoreTest, ADeferredRestoreShowsTheSnapshotToDirectReadsAndCompletesAfterTheEffect) {
+  const TBitmap snapshot = PatternedSnapshot(20, 10);
+  const TBitmap picture = test::CodedPicture(20, 10);
+  TBitmap screen = picture;  // the previous frame drew the whole picture
+  const TEffectFrame frame(screen, picture, picture.Bounds(), 4, 50, snapshot,
+                           raster::TRegion(TRect{0, 0, 20, 10}));
+  frame.Copy({0, 0, 5, 10}, {0, 0, 5, 10});
+  EXPECT_EQ(frame.Screen.Pixel(10, 5), snapshot.Pixel(10, 5));
+  EXPECT_EQ(frame.Screen.Pixel(2, 5), picture.Pixel(2, 5));
+  frame.FinishFrame();
+  TBitmap expected = snapshot;
+  raster::StretchCopy(expected, {0, 0, 5, 10}, picture, {0, 0, 5, 10});
+  EXPECT_EQ(screen, expected);
+
+  TBitmap untouched = picture;
+  const TEffectFrame copying(untouched, picture, picture.Bounds(), 4, 50, snapshot,
+                             raster::TRegion(TRect{0, 0, 20, 10}));
+  copying.Reveal({15, 0, 20, 10});
+  copying.FinishFrame();
+  expected = snapshot;
+  raster::StretchCopy(expected, {15, 0, 20, 10}, picture, {15, 0, 20, 10});
+  EXPECT_EQ(untouched, expected);
 }
 
 }  // namespace
