@@ -88,11 +88,11 @@ const TPictures& ComparedPictures() {
 void AveragedFrame(benchmark::State& state, int effect) {
   const TPictures& p = ComparedPictures();
   TBitmap screen = p.Screen;
-  imagesaver::raster::TWrittenArea written = imagesaver::raster::TWrittenArea::Everything();
+  transition::TFrameTrack track;
   int32_t progress = 0;
   for (auto _ : state) {
     progress = progress >= 99 ? 1 : progress + 1;
-    transition::DrawEffectFrame(screen, p.Snapshot, p.Picture, effect, kStep, progress, {}, &written);
+    transition::DrawEffectFrame(screen, p.Snapshot, p.Picture, effect, kStep, progress, {}, &track);
     benchmark::DoNotOptimize(screen.Bits());
     benchmark::ClobberMemory();
   }

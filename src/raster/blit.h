@@ -28,6 +28,12 @@ TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const
 TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
                   const TRect& clip);
 
+// The same copy, writing only what differs from the target's present content where source and
+// destination run one to one (the other copies write every pixel). `changed` receives a rectangle holding
+// every target pixel whose value changed (empty when none did).
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip, TRect& changed);
+
 // Draws the whole source unscaled with its top left corner at `at`.
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source);
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const TRect& clip);

@@ -6,7 +6,6 @@
 #define IMAGESAVER_SHUFFLE_COPY 1
 #endif
 
-#include <algorithm>
 #include <cstring>
 
 namespace imagesaver::transition {
@@ -62,79 +61,7 @@ __attribute__((target("ssse3"))) void CopyRowShuffled(const uint8_t* from, uint3
 }
 #endif
 
-// The columns of one row that changed, as offsets from the row's start; first > last when none did.
-struct TChangedSpan {
-  int First = 0;
-  int Last = -1;
-  void Note(int from, int to) {
-    if (First > Last) First = from;
-    Last = to;
-  }
-};
-
-TChangedSpan UpdateRowPlain(const uint8_t* from, uint32_t* to, int count, int offset = 0) {
-  TChangedSpan span;
-  for (int x = 0; x < count; ++x, from += 3) {
-    uint32_t word;
-    std::memcpy(&word, from, sizeof word);
-    const uint32_t pixel = (word & 0x00FFFFFFu) | 0xFF000000u;
-    if (to[x] != pixel) {
-      to[x] = pixel;
-      span.Note(offset + x, offset + x);
-    }
-  }
-  return span;
-}
-
-#ifdef IMAGESAVER_SHUFFLE_COPY
-// Four pixels at a time as in CopyRowShuffled; a group that equals the target's is not stored.
-__attribute__((target("ssse3"))) TChangedSpan UpdateRowShuffled(const uint8_t* from, uint32_t* to,
-                                                                int count) {
-  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  TChangedSpan span;
-  int x = 0;
-  for (; x + 6 <= count; x += 4, from += 12) {
-    const __m128i pixels = _mm_or_si128(
-        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), spread), opaque);
-    auto* out = reinterpret_cast<__m128i*>(to + x);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, _mm_loadu_si128(out))) != 0xFFFF) {
-      _mm_storeu_si128(out, pixels);
-      span.Note(x, x + 3);
-    }
-  }
-  const TChangedSpan rest = UpdateRowPlain(from, to + x, count - x, x);
-  if (rest.First <= rest.Last) span.Note(rest.First, rest.Last);
-  return span;
-}
-#endif
-
 }  // namespace
-
-QRect UpdateIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
-#ifdef IMAGESAVER_SHUFFLE_COPY
-  static const bool shuffle = __builtin_cpu_supports("ssse3");
-#endif
-  int left = area.right() + 1, right = area.left() - 1, top = -1, bottom = -1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uint8_t* from =
-        bitmap.Row(y - origin.y()) + (area.left() - origin.x()) * raster::TBitmap::kBytesPerPixel;
-    auto* to = reinterpret_cast<uint32_t*>(target.scanLine(y)) + area.left();
-#ifdef IMAGESAVER_SHUFFLE_COPY
-    const TChangedSpan span =
-        shuffle ? UpdateRowShuffled(from, to, area.width()) : UpdateRowPlain(from, to, area.width());
-#else
-    const TChangedSpan span = UpdateRowPlain(from, to, area.width());
-#endif
-    if (span.First > span.Last) continue;
-    left = std::min(left, area.left() + span.First);
-    right = std::max(right, area.left() + span.Last);
-    if (top < 0) top = y;
-    bottom = y;
-  }
-  if (top < 0) return {};
-  return QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 void CopyIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area) {
 #ifdef IMAGESAVER_SHUFFLE_COPY

@@ -21,10 +21,6 @@ raster::TBitmap BitmapFromImage(const QImage& image);
 // Copies the bitmap, unscaled with its top-left corner at `origin` of the 32-bit target image, into the
 // target's `area` (which the bitmap must cover). One pass per row, for the per-frame paint.
 void CopyIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area);
-// The same copy, storing only the pixels that differ from what the target already holds. Returns a
-// rectangle that holds every changed pixel (it may be a few pixels wider than needed), or an empty one when
-// nothing changed: only that part needs painting.
-QRect UpdateIntoXrgb(const raster::TBitmap& bitmap, const QPoint& origin, QImage& target, const QRect& area);
 // The bitmap scaled smoothly to a new size (area averaging when shrinking, interpolation when enlarging).
 raster::TBitmap ScaledSmoothly(const raster::TBitmap& bitmap, raster::TSize size);
 

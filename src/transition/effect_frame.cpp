@@ -19,20 +19,22 @@ void RestoreSnapshot(raster::TBitmap& screen, const raster::TBitmap& snapshot,
   }
 }
 
-void RunEffect(const TEffect& effect, const TEffectFrame& frame, raster::TWrittenArea& wrote) {
+void RunEffect(const TEffect& effect, const TEffectFrame& frame, raster::TWrittenArea& wrote,
+               raster::TWrittenArea* changed) {
   effect.Proc(frame);
   frame.FinishFrame();
   wrote.Add(frame.Writes());
+  if (changed != nullptr) *changed = frame.Changes();
 }
 
 }  // namespace
 
 TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& snapshot,
                               const raster::TBitmap& picture, int style, uint16_t step, int32_t progress,
-                              const std::function<void()>& beforeEffect, raster::TWrittenArea* written) {
+                              const std::function<void()>& beforeEffect, TFrameTrack* track) {
   const bool resized = screen.Size() != picture.Size();
   if (resized) screen.SetSize(picture.Width(), picture.Height());
-  const raster::TWrittenArea* stale = resized ? nullptr : written;
+  const raster::TWrittenArea* stale = track != nullptr && !resized ? &track->Written : nullptr;
   const TEffect* effect = progress > 0 && progress < 100 ? FindEffect(style) : nullptr;
   const bool drawsEffect = effect != nullptr && effect->Proc != nullptr;
   // Without a hook to see the restored screen, an effect frame restores only what the effect's own
@@ -42,8 +44,13 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
   if (!deferred) RestoreSnapshot(screen, snapshot, stale);
   const raster::TRegion staleArea = deferred ? stale->Within(screen.Bounds()) : raster::TRegion();
   // Until this frame is drawn (a hook or an effect may fail half-way), nothing is known about the screen.
-  if (written != nullptr) *written = raster::TWrittenArea::Everything();
+  raster::TWrittenArea previous;
+  if (track != nullptr) {
+    previous = resized ? raster::TWrittenArea::Everything() : std::move(track->Written);
+    track->Written = track->Changed = raster::TWrittenArea::Everything();
+  }
   raster::TWrittenArea wrote;
+  raster::TWrittenArea changed = raster::TWrittenArea::Everything();
   if (beforeEffect) {
     beforeEffect();
     wrote.AddEverything();
@@ -60,11 +67,19 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
     content = TFrameContent::NoEffect;
   } else if (deferred) {
     RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress, snapshot, staleArea),
-              wrote);
+              wrote, &changed);
   } else {
-    RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress), wrote);
+    RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress), wrote, nullptr);
   }
-  if (written != nullptr) *written = std::move(wrote);
+  if (track != nullptr) {
+    // A frame drawn over a whole or partial restore differs from the last one where either of them wrote.
+    if (!deferred) {
+      changed = std::move(previous);
+      changed.Add(wrote);
+    }
+    track->Written = std::move(wrote);
+    track->Changed = std::move(changed);
+  }
   return content;
 }
 

@@ -31,9 +31,17 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
 }
 
 void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
-  const raster::TRect written = raster::StretchCopy(Screen.bitmap_, to, Picture, from);
+  if (!writes_.IsDeferred()) {
+    writes_.Declared.Add(raster::StretchCopy(Screen.bitmap_, to, Picture, from));
+    return;
+  }
+  // The screen holds the previous frame here (or the snapshot): only what differs is copied and noted.
+  raster::TRect changed;
+  const raster::TRect written =
+      raster::StretchCopy(Screen.bitmap_, to, Picture, from, Screen.bitmap_.Bounds(), changed);
   writes_.Declared.Add(written);
   writes_.Overwritten(written);
+  writes_.Changed.Add(changed);
 }
 
 void TEffectFrame::Draw(const raster::TRegion& region) const {
@@ -41,7 +49,10 @@ void TEffectFrame::Draw(const raster::TRegion& region) const {
   raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
   const raster::TRegion drawn = region & raster::TRegion(area);
   writes_.Declared.Add(drawn);
-  writes_.Overwritten(drawn);
+  if (writes_.IsDeferred()) {
+    writes_.Overwritten(drawn);
+    writes_.Changed.Add(drawn);
+  }
 }
 
 void TEffectFrame::Touch(const raster::TRect& area) const {
@@ -49,10 +60,17 @@ void TEffectFrame::Touch(const raster::TRect& area) const {
   writes_.Settle(Screen.bitmap_);
   writes_.Touched = true;
   writes_.Declared.Add(area);
+  writes_.Changed.Add(area);
 }
 
 void TEffectFrame::FinishFrame() const {
   writes_.Settle(Screen.bitmap_);
+}
+
+raster::TWrittenArea TEffectFrame::Changes() const {
+  if (!writes_.IsDeferred() || !writes_.IsSettled() || (writes_.DirectAccess && !writes_.Touched))
+    return raster::TWrittenArea::Everything();
+  return writes_.Changed;
 }
 
 raster::TWrittenArea TEffectFrame::Writes() const {
@@ -65,6 +83,7 @@ int32_t TEffectFrame::Random(int32_t range) {
 }
 
 void TFrameWrites::DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale) {
+  deferred_ = true;
   snapshot_ = &snapshot;
   stale_ = std::move(stale);
   overwritten_ = raster::TWrittenArea();
@@ -75,6 +94,7 @@ void TFrameWrites::Settle(raster::TBitmap& screen) {
   const raster::TRegion covered = overwritten_.Within(screen.Bounds());
   const raster::TRegion restore = stale_ ^ (stale_ & covered);
   raster::DrawThroughRegion(screen, *snapshot_, restore, screen.Bounds());
+  Changed.Add(restore);
   snapshot_ = nullptr;
   stale_ = raster::TRegion();
 }

@@ -15,15 +15,20 @@ namespace imagesaver::transition {
 // What a frame has written into its screen, collected while the effect draws: the copies of the frame
 // report their destinations; direct writes report nothing by themselves (see TFrameScreen). It also holds
 // the frame's deferred restore: the part of the screen that still shows the previous frame instead of the
-// snapshot, restored only where the effect's copies do not cover it anyway.
+// snapshot, restored only where the effect's copies do not cover it anyway. A frame with a deferred
+// restore starts from the previous frame, so it also knows which pixels it changed from that frame.
 class TFrameWrites {
  public:
   raster::TWrittenArea Declared;
   bool Touched = false;       // the effect declared its own writes with Touch
   bool DirectAccess = false;  // the effect reached the screen's pixels itself
+  // Pixels that may differ from the previous frame (deferred restores only).
+  raster::TWrittenArea Changed;
 
   // Defers restoring `stale` (inside the screen) from `snapshot`, which has the screen's size.
   void DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale);
+  bool IsDeferred() const { return deferred_; }
+  bool IsSettled() const { return snapshot_ == nullptr; }
   // Notes pixels the effect has overwritten completely, whatever they held before.
   void Overwritten(const raster::TRect& rect) { overwritten_.Add(rect); }
   void Overwritten(const raster::TRegion& region) { overwritten_.Add(region); }
@@ -32,6 +37,7 @@ class TFrameWrites {
   void Settle(raster::TBitmap& screen);
 
  private:
+  bool deferred_ = false;
   const raster::TBitmap* snapshot_ = nullptr;
   raster::TRegion stale_;
   raster::TWrittenArea overwritten_;
@@ -118,6 +124,9 @@ struct TEffectFrame {
   // What this frame has written so far: the recorded destinations, or everything when the screen was
   // written without a declaration.
   raster::TWrittenArea Writes() const;
+  // For a frame with a deferred restore, after FinishFrame: where the screen may differ from the previous
+  // frame (nothing is known without a deferred restore: everything).
+  raster::TWrittenArea Changes() const;
 
  private:
   mutable TFrameWrites writes_;

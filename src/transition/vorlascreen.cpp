@@ -228,8 +228,7 @@ void TCustomVorlascreen::PrepareTransition() {
   }
   newPicture_ = picture_.SharedBitmap();
   hookPicture_.reset();
-  written_ = raster::TWrittenArea::Everything();  // the screen holds the last transition's content
-  converted_ = QRegion();
+  track_ = TFrameTrack();  // the screen holds the last transition's content
   SetProgress(reverse_ ? 100 : 0);
 }
 
@@ -244,15 +243,12 @@ void TCustomVorlascreen::SetProgress(int value) {
 
 void TCustomVorlascreen::DrawFrame() {
   if (!snapshot_ || !newPicture_) return;
-  converted_ = QRegion();
   if (HasFrameHooks() && !hookPicture_) hookPicture_ = *newPicture_;
   const TBitmap& picture = hookPicture_ ? *hookPicture_ : *newPicture_;
   std::function<void()> beforeEffect;
   if (OnBeforeNewFrame) beforeEffect = [this] { OnBeforeNewFrame(this, *hookPicture_, screen_); };
-  // What differs on screen from the last frame: what that frame wrote and what this one writes.
-  raster::TWrittenArea changed = written_;
   const auto drawn =
-      DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, beforeEffect, &written_);
+      DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, beforeEffect, &track_);
   if (drawn == TFrameContent::NoEffect) {
     if (OnCustomDraw) {
       OnCustomDraw(this, *hookPicture_, screen_);
@@ -262,16 +258,14 @@ void TCustomVorlascreen::DrawFrame() {
       raster::DrawBitmap(screen_, {0, 0}, picture);
       progress_ = 100;
     }
-    written_.AddEverything();
   }
-  changed.Add(written_);
+  raster::TWrittenArea changed = track_.Changed;
   // The after-frame hook runs once the frame is invalidated and may change the screen anywhere.
   if (OnAfterNewFrame) changed.AddEverything();
-  InvalidateChanged(changed.Within(picture.Bounds()));
+  InvalidateRegion(changed.Within(picture.Bounds()));
   if (OnAfterNewFrame) {
     OnAfterNewFrame(this, *hookPicture_, screen_);
-    written_.AddEverything();
-    converted_ = QRegion();
+    track_.Written.AddEverything();
   }
   if (!painting_) RepaintPending();
 }
@@ -364,7 +358,6 @@ void TCustomVorlascreen::WaitForThread() {
 void TCustomVorlascreen::Clear() {
   if (busy_ || screen_.IsEmpty()) return;
   screen_ = TBitmap();
-  converted_ = QRegion();
   InvalidateControl();
 }
 
@@ -411,31 +404,6 @@ void TCustomVorlascreen::InvalidateRegion(const raster::TRegion& area) {
   for (const TRect& piece : pieces) InvalidateArea(piece);
 }
 
-// A frame rewrites more than it changes (a reveal copies again the part it revealed before), so where the
-// paint buffer shows the picture unscaled, the written area is brought into the buffer here, pixel by pixel
-// against what it holds, and only what really changed is invalidated, converted again and painted.
-void TCustomVorlascreen::InvalidateChanged(const raster::TRegion& area) {
-  if (stretch_ || transparentPaint_ || paintBuffer_.size() != size()) {
-    InvalidateRegion(area);
-    return;
-  }
-  const QPoint origin(pictureRect_.Left, pictureRect_.Top);
-  const auto update = [&](const TRect& piece) {
-    const QRect shown = ToQRect(piece.Translated(origin.x(), origin.y())).intersected(paintBuffer_.rect());
-    if (shown.isEmpty()) return;
-    const QRect changed = UpdateIntoXrgb(screen_, origin, paintBuffer_, shown).translated(-origin);
-    if (changed.isEmpty()) return;
-    converted_ += changed.translated(origin);
-    InvalidateArea(TRect::FromSize(changed.left(), changed.top(), changed.width(), changed.height()));
-  };
-  const std::vector<TRect> pieces = area.Rects();
-  if (pieces.size() > kMaxPaintPieces) {
-    update(area.Extents());
-  } else {
-    for (const TRect& piece : pieces) update(piece);
-  }
-}
-
 void TCustomVorlascreen::InvalidateControl() {
   if (destroying_) return;
   update();
@@ -472,7 +440,6 @@ void TCustomVorlascreen::Paint(const QRect& area) {
   if (paintBuffer_.size() != size()) {
     paintBuffer_ = QImage(size(), QImage::Format_RGB32);
     compose = rect();
-    converted_ = QRegion();
   }
   // An unscaled picture is copied into the buffer directly; the background is composed only around it.
   const bool direct = !screen_.IsEmpty() && !stretch_;
@@ -490,10 +457,9 @@ void TCustomVorlascreen::Paint(const QRect& area) {
       if (!screen_.IsEmpty() && stretch_) buffer.drawImage(ToQRect(StretchTarget()), ImageView(screen_));
     }
   }
-  if (!picture.isEmpty() && !(QRegion(picture) - converted_).isEmpty()) {
+  if (!picture.isEmpty()) {
     CopyIntoXrgb(screen_, QPoint(pictureRect_.Left, pictureRect_.Top), paintBuffer_, picture);
   }
-  converted_ -= compose;
   QPainter canvas(this);
   if (transparentPaint_) {
     // Pixels of the transparent colour are left out, so that what lies behind the control shows there.

@@ -17,9 +17,9 @@
 
 #include "raster/bitmap.h"
 #include "raster/region.h"
-#include "raster/written_area.h"
 #include "transition/animate_thread.h"
 #include "transition/effect_catalogue.h"
+#include "transition/effect_frame.h"
 #include "transition/picture.h"
 
 namespace imagesaver::transition {
@@ -162,7 +162,6 @@ class TCustomVorlascreen : public QWidget {
   void CalcPictureRect();
   void InvalidateArea(raster::TRect A);
   void InvalidateRegion(const raster::TRegion& area);
-  void InvalidateChanged(const raster::TRegion& area);
   bool HasFrameHooks() const { return OnBeforeNewFrame || OnAfterNewFrame || OnCustomDraw; }
   void InvalidateControl();
   void RepaintPending();
@@ -206,8 +205,8 @@ class TCustomVorlascreen : public QWidget {
   // picture they receive, so while hooks are assigned the transition draws from a private copy instead.
   std::shared_ptr<const raster::TBitmap> newPicture_;
   std::optional<raster::TBitmap> hookPicture_;
-  // Where the screen bitmap differs from the snapshot: what the last frame wrote.
-  raster::TWrittenArea written_ = raster::TWrittenArea::Everything();
+  // What the last frame wrote and changed, so that the next one restores and repaints only what it must.
+  TFrameTrack track_;
   raster::TRect pictureRect_;
   raster::TRect contentRect_;
   std::optional<raster::TBitmap> lastPicture_;
@@ -216,9 +215,6 @@ class TCustomVorlascreen : public QWidget {
   std::atomic<bool> stopping_{false};
   bool destroying_ = false;
   QRegion pending_;
-  // Parts of the paint buffer (control coordinates) already brought up to the screen bitmap for the next
-  // paint, which then need no conversion there.
-  QRegion converted_;
   // Shared with the in-place loop, which must not touch the control once it is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

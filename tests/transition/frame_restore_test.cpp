@@ -1,6 +1,7 @@
 // Frames drawn with the restore limited to what the previous frame wrote, against frames drawn with the
-// whole snapshot restored: identical for every effect of the catalogue, and the written area the frame
-// reports covers every pixel that differs from the snapshot.
+// whole snapshot restored: identical for every effect of the catalogue; the written area a frame reports
+// covers every pixel that differs from the snapshot, and its changed area every pixel that differs from the
+// frame before.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -41,13 +42,15 @@ std::vector<int32_t> ProgressRun() {
   return run;
 }
 
-// Every pixel outside the reported area still equals the snapshot.
-void ExpectChangesInside(const TBitmap& frame, const TBitmap& snapshot, const raster::TRegion& written) {
+// Every pixel outside the reported area equals the reference.
+void ExpectDifferencesInside(const TBitmap& frame, const TBitmap& reference, const raster::TWrittenArea& area,
+                             const char* what) {
+  const raster::TRegion region = area.Within(frame.Bounds());
   for (int32_t y = 0; y < frame.Height(); ++y) {
     for (int32_t x = 0; x < frame.Width(); ++x) {
-      if (written.Contains({x, y})) continue;
-      if (frame.Pixel(x, y) != snapshot.Pixel(x, y)) {
-        ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed outside the written area";
+      if (region.Contains({x, y})) continue;
+      if (frame.Pixel(x, y) != reference.Pixel(x, y)) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs outside the " << what << " area";
         return;
       }
     }
@@ -66,37 +69,45 @@ TEST(FrameRestoreTest, PartialRestoresGiveTheFramesOfWholeRestoresForEveryEffect
                                         << ", step " << step);
         TBitmap whole = test::CodedPicture(5, 4);  // stale content of another size
         TBitmap partial = whole;
-        raster::TWrittenArea written = raster::TWrittenArea::Everything();
+        TFrameTrack track;
         for (const int32_t progress : ProgressRun()) {
+          const TBitmap before = partial;
           // The random effects draw the same numbers in both runs.
           platform::RandomSeed(static_cast<uint64_t>(progress));
           DrawEffectFrame(whole, snapshot, picture, index, step, progress);
           platform::RandomSeed(static_cast<uint64_t>(progress));
-          DrawEffectFrame(partial, snapshot, picture, index, step, progress, {}, &written);
+          DrawEffectFrame(partial, snapshot, picture, index, step, progress, {}, &track);
           ASSERT_EQ(partial, whole) << "at progress " << progress;
-          ExpectChangesInside(partial, snapshot, written.Within(partial.Bounds()));
+          ExpectDifferencesInside(partial, snapshot, track.Written, "written");
+          if (before.Size() == partial.Size())
+            ExpectDifferencesInside(partial, before, track.Changed, "changed");
         }
       }
     }
   }
 }
 
-TEST(FrameRestoreTest, AHookOrAMissingEffectCountsAsWritingEverything) {
+TEST(FrameRestoreTest, ARevealChangesItsStripAndAHookOrAMissingEffectCountsAsWritingEverything) {
   const TBitmap snapshot = PatternedSnapshot(20, 10);
   const TBitmap picture = test::CodedPicture(20, 10);
   TBitmap screen;
-  raster::TWrittenArea written = raster::TWrittenArea::Everything();
-  DrawEffectFrame(screen, snapshot, picture, 5, 4, 0, {}, &written);
-  EXPECT_TRUE(written.IsEmpty()) << "progress 0 shows the snapshot alone";
-  DrawEffectFrame(screen, snapshot, picture, 5, 4, 50, {}, &written);
-  EXPECT_FALSE(written.IsEverything()) << "a reveal writes its strip";
+  TFrameTrack track;
+  DrawEffectFrame(screen, snapshot, picture, 5, 4, 0, {}, &track);
+  EXPECT_TRUE(track.Written.IsEmpty()) << "progress 0 shows the snapshot alone";
+  DrawEffectFrame(screen, snapshot, picture, 5, 4, 40, {}, &track);
+  DrawEffectFrame(screen, snapshot, picture, 5, 4, 50, {}, &track);
+  EXPECT_EQ(track.Written.Within(screen.Bounds()).Extents(), (TRect{0, 0, 10, 10}))
+      << "a reveal writes its part";
+  EXPECT_EQ(track.Changed.Within(screen.Bounds()).Extents(), (TRect{8, 0, 10, 10}))
+      << "and changes its strip";
   DrawEffectFrame(
-      screen, snapshot, picture, 5, 4, 50, [&] { screen.SetPixel(19, 9, 0); }, &written);
-  EXPECT_TRUE(written.IsEverything());
-  DrawEffectFrame(screen, snapshot, picture, 0, 4, 50, {}, &written);
-  EXPECT_TRUE(written.IsEverything()) << "the caller draws a frame without effect its own way";
-  DrawEffectFrame(screen, snapshot, picture, 5, 4, 100, {}, &written);
-  EXPECT_TRUE(written.IsEverything());
+      screen, snapshot, picture, 5, 4, 50, [&] { screen.SetPixel(19, 9, 0); }, &track);
+  EXPECT_TRUE(track.Written.IsEverything());
+  EXPECT_TRUE(track.Changed.IsEverything());
+  DrawEffectFrame(screen, snapshot, picture, 0, 4, 50, {}, &track);
+  EXPECT_TRUE(track.Written.IsEverything()) << "the caller draws a frame without effect its own way";
+  DrawEffectFrame(screen, snapshot, picture, 5, 4, 100, {}, &track);
+  EXPECT_TRUE(track.Written.IsEverything());
 }
 
 // The frame's own record of what an effect wrote, by how the effect reached the screen.
