@@ -11,8 +11,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,12 @@ double ProcessSeconds(const std::string& pid) {
 void ShownTransitions(benchmark::State& state, int width, int height, int style) {
   const std::string server = qEnvironmentVariable("IMAGESAVER_XSERVER_PID").toStdString();
   PreparedTransition transition(width, height, style);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (!(transition.control.windowHandle() && transition.control.windowHandle()->isExposed()) &&
+         waiting.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   QCoreApplication::processEvents();
   const double ours0 = ProcessSeconds("self"), server0 = ProcessSeconds(server);
   int64_t frames = 0;
@@ -236,7 +244,7 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("ShownTransitions/" + name).c_str(), ShownTransitions, width, height,
                                      style)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(4);
+            ->Iterations(8);
       }
     }
   }
