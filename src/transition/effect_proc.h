@@ -44,9 +44,10 @@ class TFrameWrites {
 };
 
 // The frame's screen bitmap as an effect sees it: reading its size is free; everything that hands out its
-// pixels for writing (Row, Bits, SetPixel, or the bitmap itself for a raster routine) is noted, and a
-// frame whose effect reached the pixels without declaring what it wrote (TEffectFrame::Touch) counts as
-// having written the whole screen.
+// pixels (Pixel, Row, Bits, SetPixel, or the bitmap itself for a raster routine) first completes the
+// frame's deferred restore, so the effect sees the old content, and is noted: a frame whose effect reached
+// the pixels without declaring what it wrote (TEffectFrame::Touch) counts as having written the whole
+// screen.
 class TFrameScreen {
  public:
   static constexpr int32_t kBytesPerPixel = raster::TBitmap::kBytesPerPixel;
@@ -92,8 +93,9 @@ class TFrameScreen {
 // The frame records where the effect wrote, so that the next frame restores and repaints only that area.
 // Copy, Reveal and Draw record their own destinations. An effect that writes `Screen` itself (its rows,
 // its pixels, or the bitmap handed to a raster routine) must declare every area it writes that way with
-// Touch; one that declares nothing is taken to have written the whole screen, which is always correct and
-// only slower.
+// Touch, before or after writing; one that declares nothing is taken to have written the whole screen,
+// which is always correct and only slower. The control may leave parts of the previous frame on `Screen`
+// until the effect first reaches its pixels; the effect never sees them.
 struct TEffectFrame {
   TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
                int32_t progress);
