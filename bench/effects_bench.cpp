@@ -3,12 +3,19 @@
 // at 1920x1080 and 3840x2160, Step 4, Progress 50, and the region effects also at the Progress where their
 // region has the most rectangles (the table below). The target is every rectangle effect within 3x of the
 // copy and every region effect within 5x.
+//
+// AveragedFrame/N runs effect N through Progress 1 to 99 frame after frame, restoring only what the previous
+// frame wrote, as the control does; its time is the average frame of a transition. With
+// IMAGESAVER_BENCH_OLD and IMAGESAVER_BENCH_NEW naming two 24-bit BMP files of one size, it draws those
+// pictures (bench/compare_xfade.sh uses this).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "raster/bitmap.h"
+#include "raster/bitmap_file.h"
 #include "raster/blit.h"
 #include "transition/effect_catalogue.h"
 #include "transition/effect_frame.h"
@@ -105,7 +112,44 @@ void EffectFrame(benchmark::State& state, int32_t width, int32_t height, int eff
   }
 }
 
+// The two pictures named by the environment, or patterns at 1920x1080.
+const TPictures& ComparedPictures() {
+  static const TPictures pictures = [] {
+    const char* oldFile = std::getenv("IMAGESAVER_BENCH_OLD");
+    const char* newFile = std::getenv("IMAGESAVER_BENCH_NEW");
+    if (oldFile != nullptr && newFile != nullptr) {
+      auto oldPicture = imagesaver::raster::LoadBitmapFile(oldFile);
+      auto newPicture = imagesaver::raster::LoadBitmapFile(newFile);
+      if (oldPicture && newPicture && oldPicture->Size() == newPicture->Size()) {
+        TBitmap screen(oldPicture->Width(), oldPicture->Height());
+        return TPictures{std::move(*oldPicture), std::move(*newPicture), std::move(screen)};
+      }
+      std::fprintf(stderr, "effects_bench: cannot read two BMP pictures of one size; using patterns\n");
+    }
+    return TPictures{Pattern(1920, 1080, 3), Pattern(1920, 1080, 7), TBitmap(1920, 1080)};
+  }();
+  return pictures;
+}
+
+void AveragedFrame(benchmark::State& state, int effect) {
+  const TPictures& p = ComparedPictures();
+  TBitmap screen = p.Screen;
+  transition::TFrameTrack track;
+  int32_t progress = 0;
+  for (auto _ : state) {
+    progress = progress >= 99 ? 1 : progress + 1;
+    transition::DrawEffectFrame(screen, p.Snapshot, p.Picture, effect, kStep, progress, {}, &track);
+    benchmark::DoNotOptimize(screen.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
 void RegisterAll() {
+  for (int index = 1; index <= transition::kEffectCount; ++index) {
+    if (!transition::IsEffectAvailable(index)) continue;
+    benchmark::RegisterBenchmark(("AveragedFrame/" + std::to_string(index)).c_str(), AveragedFrame, index)
+        ->Unit(benchmark::kMicrosecond);
+  }
   const std::pair<int32_t, int32_t> sizes[] = {{1920, 1080}, {3840, 2160}};
   for (const auto& [width, height] : sizes) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);

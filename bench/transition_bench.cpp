@@ -1,24 +1,31 @@
 // The transition control's costs: loading and preparing a picture beside the reference JPEG decoder on
 // the same file, a GIF whose canvas is 82 megapixels (a tiny file that only claims it, and one that fills
-// it) with its time and peak memory, one frame of a transition through to the screen beside a plain
-// whole-frame copy, and the memory a 4K transition holds.
+// it) with its time and peak memory, one frame of a transition through to the screen (a reveal, a slide and
+// a region effect) beside a plain whole-frame copy, and the memory a 4K transition holds. Run on an X server
+// with IMAGESAVER_XSERVER_PID set (bench/xserver_frame_cpu.sh does this), it also measures the processor
+// time of whole transitions shown in a window, ours and the X server's.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QWindow>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 #include "raster/blit.h"
+#include "transition/effect_catalogue.h"
 #include "transition/picture_file.h"
 #include "transition/vorlascreen.h"
 
@@ -161,17 +168,22 @@ void LargeCanvasGifLoad(benchmark::State& state, bool filled) {
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 
+// A picture with structure along both axes, so that no frame can take a shortcut over uniform memory
+// (a slide moves content that differs from what it covers).
 TBitmap Picture(int width, int height, uint8_t shade) {
   TBitmap bitmap(width, height);
-  for (int32_t y = 0; y < height; ++y)
-    std::memset(bitmap.Row(y), shade + (y & 15), static_cast<std::size_t>(width) * 3);
+  for (int32_t y = 0; y < height; ++y) {
+    uint8_t* row = bitmap.Row(y);
+    for (int32_t i = 0; i < width * 3; ++i) row[i] = static_cast<uint8_t>(shade + i * 7 + (y & 15));
+  }
   return bitmap;
 }
 
 // A shown control in manual mode with a transition prepared; each frame is drawn by setting Progress.
 struct PreparedTransition {
-  explicit PreparedTransition(int width, int height) {
+  explicit PreparedTransition(int width, int height, int style = 5) {
     control.SetAutoSize(false);
+    control.SetThreaded(false);  // the first transition ends before the measured one is prepared
     control.resize(width, height);
     control.show();
     QCoreApplication::processEvents();
@@ -180,7 +192,7 @@ struct PreparedTransition {
     control.Execute();
     control.repaint();
     control.SetManual(true);
-    control.SetStyle(5);  // "Reveal from left": a plain rectangle copy
+    control.SetStyle(static_cast<transition::TShowStyle>(style));
     control.Picture().Assign(Picture(width, height, 160));
     control.Execute();
   }
@@ -188,13 +200,58 @@ struct PreparedTransition {
   transition::TVorlascreen control;
 };
 
-void ControlFrame(benchmark::State& state, int width, int height) {
-  PreparedTransition transition(width, height);
-  int progress = 49;
+// The frames of whole transitions at Step 4, one after another: each wrap back to the start draws the
+// first frame of a new transition, which repaints the whole picture.
+void ControlFrame(benchmark::State& state, int width, int height, int style) {
+  PreparedTransition transition(width, height, style);
+  int progress = 0;
   for (auto _ : state) {
+    progress = progress >= 96 ? 4 : progress + 4;
     transition.control.SetProgress(progress);
-    progress = progress == 49 ? 51 : 49;
   }
+}
+
+// The processor time per frame of whole transitions shown in a window on an X server: ours (all threads)
+// and the X server's, read from /proc before and after.
+double ProcessSeconds(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long long ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stoll(field);
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void ShownTransitions(benchmark::State& state, int width, int height, int style) {
+  const std::string server = qEnvironmentVariable("IMAGESAVER_XSERVER_PID").toStdString();
+  PreparedTransition transition(width, height, style);
+  QElapsedTimer waiting;
+  waiting.start();
+  while (!(transition.control.windowHandle() && transition.control.windowHandle()->isExposed()) &&
+         waiting.elapsed() < 3000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  QCoreApplication::processEvents();
+  const double ours0 = ProcessSeconds("self"), server0 = ProcessSeconds(server);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    for (int progress = 4; progress <= 100; progress += 4, ++frames) {
+      transition.control.SetProgress(progress);
+      QCoreApplication::processEvents();
+    }
+    transition.control.SetProgress(0);
+    ++frames;
+  }
+  QApplication::sync();
+  const double ours = ProcessSeconds("self") - ours0, theirs = ProcessSeconds(server) - server0;
+  state.counters["our_ms_per_frame"] = 1000.0 * ours / static_cast<double>(frames);
+  state.counters["xserver_ms_per_frame"] = 1000.0 * theirs / static_cast<double>(frames);
+  state.counters["total_ms_per_frame"] = 1000.0 * (ours + theirs) / static_cast<double>(frames);
 }
 
 void WholeFrameCopy(benchmark::State& state, int width, int height) {
@@ -252,12 +309,25 @@ void RegisterAll() {
         ->UseRealTime()
         ->Iterations(2);
   }
+  // A reveal (5), a slide (3) and a region effect (84, once it is built).
+  const std::pair<const char*, int> styles[] = {{"Reveal", 5}, {"Slide", 3}, {"Region", 84}};
+  const bool onXServer = !qEnvironmentVariableIsEmpty("IMAGESAVER_XSERVER_PID");
   for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    benchmark::RegisterBenchmark(("ControlFrame/" + size).c_str(), ControlFrame, width, height)
-        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("WholeFrameCopy/" + size).c_str(), WholeFrameCopy, width, height)
         ->Unit(benchmark::kMicrosecond);
+    for (const auto& [kind, style] : styles) {
+      if (!transition::IsEffectAvailable(style)) continue;
+      const std::string name = std::string(kind) + std::to_string(style) + "/" + size;
+      benchmark::RegisterBenchmark(("ControlFrame/" + name).c_str(), ControlFrame, width, height, style)
+          ->Unit(benchmark::kMicrosecond);
+      if (onXServer) {
+        benchmark::RegisterBenchmark(("ShownTransitions/" + name).c_str(), ShownTransitions, width, height,
+                                     style)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(8);
+      }
+    }
   }
   benchmark::RegisterBenchmark("TransitionMemory/3840x2160", TransitionMemory)->Iterations(1);
 }

@@ -24,6 +24,8 @@ packages=(
   dpkg-dev file
   # test fixtures: MP3 files and a reference decoder
   lame mpg123 sox
+  # benchmarks only (bench/compare_xfade.sh): FFmpeg's transitions measured beside ours
+  ffmpeg
 )
 
 export DEBIAN_FRONTEND=noninteractive

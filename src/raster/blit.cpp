@@ -2,6 +2,7 @@
 #include "raster/blit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -94,6 +95,49 @@ void CopyShiftedRows(TBitmap& target, const TBitmap& source, const TAxisMap& col
   }
 }
 
+// The offset of the first byte at which a and b differ, n when none does: whole blocks compared first, each
+// block narrowed by smaller ones.
+std::size_t FirstDifference(const uint8_t* a, const uint8_t* b, std::size_t n) {
+  std::size_t i = 0;
+  for (const std::size_t block : {std::size_t{4096}, std::size_t{256}, std::size_t{16}}) {
+    while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the offset of the last byte at which a and b differ (0 when none does).
+std::size_t LastDifferenceEnd(const uint8_t* a, const uint8_t* b, std::size_t n) {
+  std::size_t end = n;
+  for (const std::size_t block : {std::size_t{4096}, std::size_t{256}, std::size_t{16}}) {
+    while (end >= block && std::memcmp(a + end - block, b + end - block, block) == 0) end -= block;
+  }
+  while (end > 0 && a[end - 1] == b[end - 1]) --end;
+  return end;
+}
+
+// CopyShiftedRows that copies only the differing part of each row and notes the pixels that changed.
+TRect CopyShiftedRowsNotingChanges(TBitmap& target, const TBitmap& source, const TAxisMap& columns,
+                                   const TAxisMap& rows) {
+  const std::size_t bytes = static_cast<std::size_t>(columns.Count()) * kBpp;
+  const int32_t x = columns.First();
+  const int32_t sourceX = columns.SourceOf(x);
+  int32_t left = INT32_MAX, right = INT32_MIN, top = INT32_MAX, bottom = INT32_MIN;
+  for (int32_t y = rows.First(); y < rows.First() + rows.Count(); ++y) {
+    uint8_t* to = target.Row(y) + x * kBpp;
+    const uint8_t* from = source.Row(rows.SourceOf(y)) + sourceX * kBpp;
+    const std::size_t first = FirstDifference(to, from, bytes);
+    if (first == bytes) continue;
+    const std::size_t end = LastDifferenceEnd(to, from, bytes);
+    std::memcpy(to + first, from + first, end - first);
+    left = std::min(left, x + static_cast<int32_t>(first / kBpp));
+    right = std::max(right, x + static_cast<int32_t>((end + kBpp - 1) / kBpp));
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  return top == INT32_MAX ? TRect{} : TRect{left, top, right, bottom};
+}
+
 // Rows whose columns are stretched or mirrored: each row is gathered through a column table once per source
 // row; a destination row that repeats the previous source row is copied from the row drawn before it.
 void CopyGatheredRows(TBitmap& target, const TBitmap& source, const TAxisMap& columns, const TAxisMap& rows) {
@@ -179,36 +223,55 @@ TRect Normalized(const TRect& rect) {
           std::max(rect.Top, rect.Bottom)};
 }
 
-}  // namespace
-
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from) {
-  StretchCopy(target, to, source, from, target.Bounds());
-}
-
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
-                 const TRect& clip) {
+// The stretching copy; with `changed`, one-to-one rows are copied only where they differ and the changed
+// pixels are noted.
+TRect CopyNotingChanges(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                        const TRect& clip, TRect* changed) {
+  if (changed != nullptr) *changed = {};
+  const TRect area = clip.Intersected(target.Bounds());
   if (&target == &source) {
     // A copy within one bitmap must read the content as it was before the copy.
-    const TRect area = clip.Intersected(target.Bounds());
     if (area == target.Bounds()) {
       StretchCopyWithin(target, to, from);
     } else {
       const TBitmap unchanged = source;
       StretchCopy(target, to, unchanged, from, clip);
     }
-    return;
+    const TRect covered = Normalized(to).Intersected(area);
+    if (changed != nullptr) *changed = covered;
+    return covered;
   }
-  const TRect area = clip.Intersected(target.Bounds());
-  if (area.IsEmpty() || source.IsEmpty()) return;
+  if (area.IsEmpty() || source.IsEmpty()) return {};
   const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, area.Left, area.Right, source.Width());
-  if (columns.IsEmpty()) return;
+  if (columns.IsEmpty()) return {};
   const TAxisMap rows(to.Top, to.Bottom, from.Top, from.Bottom, area.Top, area.Bottom, source.Height());
-  if (rows.IsEmpty()) return;
-  if (columns.IsShift()) {
-    CopyShiftedRows(target, source, columns, rows);
-  } else {
+  if (rows.IsEmpty()) return {};
+  const TRect written = TRect::FromSize(columns.First(), rows.First(), columns.Count(), rows.Count());
+  if (!columns.IsShift()) {
     CopyGatheredRows(target, source, columns, rows);
+    if (changed != nullptr) *changed = written;
+  } else if (changed != nullptr) {
+    *changed = CopyShiftedRowsNotingChanges(target, source, columns, rows);
+  } else {
+    CopyShiftedRows(target, source, columns, rows);
   }
+  return written;
+}
+
+}  // namespace
+
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from) {
+  return StretchCopy(target, to, source, from, target.Bounds());
+}
+
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip) {
+  return CopyNotingChanges(target, to, source, from, clip, nullptr);
+}
+
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip, TRect& changed) {
+  return CopyNotingChanges(target, to, source, from, clip, &changed);
 }
 
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source) {

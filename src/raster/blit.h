@@ -21,9 +21,18 @@ namespace imagesaver::raster {
 //
 // The clip rectangle is the drawing area on the target; a clip region is applied by copying once for each
 // of its rectangles.
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from);
-void StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
-                 const TRect& clip);
+//
+// Returns the rectangle of target pixels the copy wrote, every one of them (empty when it wrote none); for
+// a copy within one bitmap it may be larger than what was written.
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from);
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip);
+
+// The same copy, writing only what differs from the target's present content where source and
+// destination run one to one (the other copies write every pixel). `changed` receives a rectangle holding
+// every target pixel whose value changed (empty when none did).
+TRect StretchCopy(TBitmap& target, const TRect& to, const TBitmap& source, const TRect& from,
+                  const TRect& clip, TRect& changed);
 
 // Draws the whole source unscaled with its top left corner at `at`.
 void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source);

@@ -12,7 +12,7 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
 
 TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
                            uint16_t step, int32_t progress, const TEffectExtents& extents)
-    : Screen(screen),
+    : Screen(screen, writes_),
       Picture(picture),
       R(r),
       W(extents.Width),
@@ -23,16 +23,80 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
       Step(step),
       Progress(progress) {}
 
+TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
+                           uint16_t step, int32_t progress, const raster::TBitmap& snapshot,
+                           raster::TRegion stale)
+    : TEffectFrame(screen, picture, r, step, progress) {
+  writes_.DeferRestore(snapshot, std::move(stale));
+}
+
 void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
-  raster::StretchCopy(Screen, to, Picture, from);
+  if (!writes_.IsDeferred()) {
+    writes_.Declared.Add(raster::StretchCopy(Screen.bitmap_, to, Picture, from));
+    return;
+  }
+  // The screen holds the previous frame here (or the snapshot): only what differs is copied and noted.
+  raster::TRect changed;
+  const raster::TRect written =
+      raster::StretchCopy(Screen.bitmap_, to, Picture, from, Screen.bitmap_.Bounds(), changed);
+  writes_.Declared.Add(written);
+  writes_.Overwritten(written);
+  writes_.Changed.Add(changed);
+}
+
+void TEffectFrame::Draw(const raster::TRegion& region) const {
+  const raster::TRect area = R.Intersected(Screen.Bounds()).Intersected(Picture.Bounds());
+  raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  const raster::TRegion drawn = region & raster::TRegion(area);
+  writes_.Declared.Add(drawn);
+  if (writes_.IsDeferred()) {
+    writes_.Overwritten(drawn);
+    writes_.Changed.Add(drawn);
+  }
+}
+
+void TEffectFrame::Touch(const raster::TRect& area) const {
+  // A declared area need not be written in full: what it held before must be the snapshot.
+  writes_.Settle(Screen.bitmap_);
+  writes_.Touched = true;
+  writes_.Declared.Add(area);
+  writes_.Changed.Add(area);
+}
+
+void TEffectFrame::FinishFrame() const {
+  writes_.Settle(Screen.bitmap_);
+}
+
+raster::TWrittenArea TEffectFrame::Changes() const {
+  if (!writes_.IsDeferred() || !writes_.IsSettled() || (writes_.DirectAccess && !writes_.Touched))
+    return raster::TWrittenArea::Everything();
+  return writes_.Changed;
+}
+
+raster::TWrittenArea TEffectFrame::Writes() const {
+  if (writes_.DirectAccess && !writes_.Touched) return raster::TWrittenArea::Everything();
+  return writes_.Declared;
 }
 
 int32_t TEffectFrame::Random(int32_t range) {
   return platform::Random(range);
 }
 
-void TEffectFrame::Draw(const raster::TRegion& region) const {
-  raster::DrawThroughRegion(Screen, Picture, region, R);
+void TFrameWrites::DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale) {
+  deferred_ = true;
+  snapshot_ = &snapshot;
+  stale_ = std::move(stale);
+  overwritten_ = raster::TWrittenArea();
+}
+
+void TFrameWrites::Settle(raster::TBitmap& screen) {
+  if (snapshot_ == nullptr) return;
+  const raster::TRegion covered = overwritten_.Within(screen.Bounds());
+  const raster::TRegion restore = stale_ ^ (stale_ & covered);
+  raster::DrawThroughRegion(screen, *snapshot_, restore, screen.Bounds());
+  Changed.Add(restore);
+  snapshot_ = nullptr;
+  stale_ = raster::TRegion();
 }
 
 }  // namespace imagesaver::transition

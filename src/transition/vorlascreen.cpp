@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QThread>
 #include <exception>
+#include <vector>
 
 #include "platform/debug_log.h"
 #include "platform/tick_count.h"
@@ -21,6 +22,9 @@ namespace {
 
 using raster::TBitmap;
 using raster::TRect;
+
+// The most pieces a changed area is invalidated and painted by; beyond that, by its bounding rectangle.
+constexpr std::size_t kMaxPaintPieces = 64;
 
 QRect ToQRect(const TRect& r) {
   return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -198,6 +202,7 @@ void TCustomVorlascreen::Execute() {
   } catch (...) {
     snapshot_.reset();
     newPicture_.reset();
+    hookPicture_.reset();
     busy_ = false;
     throw;
   }
@@ -221,7 +226,9 @@ void TCustomVorlascreen::PrepareTransition() {
                           area.Translated(-shown.left(), -shown.top()));
     }
   }
-  newPicture_ = picture_.Bitmap();
+  newPicture_ = picture_.SharedBitmap();
+  hookPicture_.reset();
+  track_ = TFrameTrack();  // the screen holds the last transition's content
   SetProgress(reverse_ ? 100 : 0);
 }
 
@@ -236,13 +243,15 @@ void TCustomVorlascreen::SetProgress(int value) {
 
 void TCustomVorlascreen::DrawFrame() {
   if (!snapshot_ || !newPicture_) return;
-  TBitmap& picture = *newPicture_;
-  const auto drawn = DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, [&] {
-    if (OnBeforeNewFrame) OnBeforeNewFrame(this, picture, screen_);
-  });
+  if (HasFrameHooks() && !hookPicture_) hookPicture_ = *newPicture_;
+  const TBitmap& picture = hookPicture_ ? *hookPicture_ : *newPicture_;
+  std::function<void()> beforeEffect;
+  if (OnBeforeNewFrame) beforeEffect = [this] { OnBeforeNewFrame(this, *hookPicture_, screen_); };
+  const auto drawn =
+      DrawEffectFrame(screen_, *snapshot_, picture, style_, step_, progress_, beforeEffect, &track_);
   if (drawn == TFrameContent::NoEffect) {
     if (OnCustomDraw) {
-      OnCustomDraw(this, picture, screen_);
+      OnCustomDraw(this, *hookPicture_, screen_);
     } else {
       // No effect (Style 0, or an effect that is not available): the whole picture at once, which ends the
       // transition after this frame.
@@ -250,8 +259,14 @@ void TCustomVorlascreen::DrawFrame() {
       progress_ = 100;
     }
   }
-  InvalidateArea(picture.Bounds());
-  if (OnAfterNewFrame) OnAfterNewFrame(this, picture, screen_);
+  raster::TWrittenArea changed = track_.Changed;
+  // The after-frame hook runs once the frame is invalidated and may change the screen anywhere.
+  if (OnAfterNewFrame) changed.AddEverything();
+  InvalidateRegion(changed.Within(picture.Bounds()));
+  if (OnAfterNewFrame) {
+    OnAfterNewFrame(this, *hookPicture_, screen_);
+    track_.Written.AddEverything();
+  }
   if (!painting_) RepaintPending();
 }
 
@@ -313,6 +328,7 @@ void TCustomVorlascreen::CompleteTransition() {
   busy_ = false;
   snapshot_.reset();
   newPicture_.reset();
+  hookPicture_.reset();
   if (OnComplete && !destroying_ && !stopping_) OnComplete(this);
 }
 
@@ -377,6 +393,17 @@ void TCustomVorlascreen::InvalidateArea(TRect A) {
   update(ToQRect(A));
 }
 
+void TCustomVorlascreen::InvalidateRegion(const raster::TRegion& area) {
+  const std::vector<TRect> pieces = area.Rects();
+  // A region of many small pieces is invalidated by its extents: one large paint costs less than
+  // thousands of small ones.
+  if (pieces.size() > kMaxPaintPieces) {
+    InvalidateArea(area.Extents());
+    return;
+  }
+  for (const TRect& piece : pieces) InvalidateArea(piece);
+}
+
 void TCustomVorlascreen::InvalidateControl() {
   if (destroying_) return;
   update();
@@ -395,7 +422,13 @@ void TCustomVorlascreen::paintEvent(QPaintEvent* event) {
   if (painting_ || QThread::currentThread() != thread()) return;
   painting_ = true;
   try {
-    Paint(event->rect());
+    // Only the changed pieces are converted and painted, each as its own rectangle.
+    const QRegion& region = event->region();
+    if (static_cast<std::size_t>(region.rectCount()) > kMaxPaintPieces) {
+      Paint(region.boundingRect());
+    } else {
+      for (const QRect& piece : region) Paint(piece);
+    }
   } catch (...) {
     // absorbed: a failed paint leaves the old content on the screen
   }

@@ -16,8 +16,10 @@
 #include <string>
 
 #include "raster/bitmap.h"
+#include "raster/region.h"
 #include "transition/animate_thread.h"
 #include "transition/effect_catalogue.h"
+#include "transition/effect_frame.h"
 #include "transition/picture.h"
 #include "transition/picture_preparation.h"
 
@@ -162,6 +164,8 @@ class TCustomVorlascreen : public QWidget {
 
   void CalcPictureRect();
   void InvalidateArea(raster::TRect A);
+  void InvalidateRegion(const raster::TRegion& area);
+  bool HasFrameHooks() const { return OnBeforeNewFrame || OnAfterNewFrame || OnCustomDraw; }
   void InvalidateControl();
   void RepaintPending();
   void BgPictureChanged();
@@ -194,7 +198,12 @@ class TCustomVorlascreen : public QWidget {
   raster::TBitmap screen_;
   QImage paintBuffer_;
   std::optional<raster::TBitmap> snapshot_;
-  std::optional<raster::TBitmap> newPicture_;
+  // The new picture: Picture's own graphic, shared rather than copied. The frame hooks may change the
+  // picture they receive, so while hooks are assigned the transition draws from a private copy instead.
+  std::shared_ptr<const raster::TBitmap> newPicture_;
+  std::optional<raster::TBitmap> hookPicture_;
+  // What the last frame wrote and changed, so that the next one restores and repaints only what it must.
+  TFrameTrack track_;
   raster::TRect pictureRect_;
   raster::TRect contentRect_;
   std::optional<raster::TBitmap> lastPicture_;

@@ -140,6 +140,49 @@ TEST(StretchCopyTest, LeavesEmptyBitmapsAlone) {
   EXPECT_TRUE(empty.IsEmpty());
 }
 
+// What a copy reports: every pixel it wrote, and (when asked) a rectangle holding every pixel whose value
+// changed; a one-to-one copy over equal content changes nothing.
+TEST(StretchCopyTest, ReportsTheWrittenRectangleAndThePixelsThatChanged) {
+  struct Case {
+    const char* what;
+    TRect to;
+    TRect from;
+    TPoint differing;  // a target pixel set apart from the source before the copy; (-1, -1) for none
+    TRect written;
+    TRect changed;
+  };
+  const Case cases[] = {
+      {"equal content", {0, 0, 300, 20}, {0, 0, 300, 20}, {-1, -1}, {0, 0, 300, 20}, {}},
+      {"one differing pixel", {0, 0, 300, 20}, {0, 0, 300, 20}, {200, 7}, {0, 0, 300, 20}, {200, 7, 201, 8}},
+      {"cut to the target",
+       {-10, 15, 290, 35},
+       {0, 15, 300, 35},
+       {-1, -1},
+       {0, 15, 290, 20},
+       {0, 15, 290, 20}},
+      {"reversed", {300, 20, 0, 0}, {300, 20, 0, 0}, {5, 5}, {0, 0, 300, 20}, {5, 5, 6, 6}},
+      {"stretched: all written counts",
+       {0, 0, 150, 10},
+       {0, 0, 300, 20},
+       {-1, -1},
+       {0, 0, 150, 10},
+       {0, 0, 150, 10}},
+      {"mirrored", {300, 0, 0, 20}, {0, 0, 300, 20}, {-1, -1}, {0, 0, 300, 20}, {0, 0, 300, 20}},
+  };
+  const TBitmap source = CodedPicture(300, 20);
+  for (const Case& c : cases) {
+    TBitmap target = source;
+    if (c.differing.X >= 0) target.SetPixel(c.differing.X, c.differing.Y, kOldColour);
+    TRect changed{1, 2, 3, 4};
+    EXPECT_EQ(StretchCopy(target, c.to, source, c.from, target.Bounds(), changed), c.written) << c.what;
+    EXPECT_EQ(changed, c.changed) << c.what;
+    TBitmap expected = source;
+    if (c.differing.X >= 0) expected.SetPixel(c.differing.X, c.differing.Y, kOldColour);
+    StretchCopy(expected, c.to, source, c.from);
+    EXPECT_EQ(target, expected) << c.what << ": the copy itself";
+  }
+}
+
 TEST(StretchCopyWithinTest, GivesTheResultOfCopyingFromAnUnchangedDuplicate) {
   struct Case {
     const char* what;

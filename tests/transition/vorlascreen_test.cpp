@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "raster/blit.h"
+#include "transition/bitmap_image.h"
 #include "transition/effect_frame.h"
 
 namespace imagesaver::transition {
@@ -176,6 +177,42 @@ TEST_F(VorlascreenTest, EachFrameIsTheEffectOverTheOldContent) {
   control_.Stop();
 }
 
+// Frames convert and paint only what changed since the last one; what the paint buffer shows must still be
+// the whole screen bitmap after every frame, forward, backward and out of order.
+TEST_F(VorlascreenTest, PartialPaintsKeepThePaintBufferEqualToTheScreen) {
+  TBitmap picture(200, 100);
+  for (int32_t y = 0; y < 100; ++y) {
+    for (int32_t x = 0; x < 200; ++x) picture.SetPixel(x, y, MakeColor(x, y, 77));
+  }
+  for (const int style : {5, 12, 3, 0}) {
+    SCOPED_TRACE(testing::Message() << "style " << style);
+    ShowFirst(MakeColor(style, 1, 2));
+    control_.SetManual(true);
+    control_.SetStyle(static_cast<TShowStyle>(style));
+    control_.Picture().Assign(picture);
+    control_.Execute();
+    ASSERT_TRUE(control_.Busy());
+    for (const int progress : {10, 30, 50, 20, 90, 5, 100, 40}) {
+      control_.SetProgress(progress);
+      EXPECT_EQ(BitmapFromImage(control_.PaintBuffer()), control_.ScreenBitmap())
+          << "at progress " << progress;
+    }
+    control_.Stop();
+  }
+  // A reveal from the left after 20 % paints the strip between 20 % and 30 %, not the whole picture.
+  ShowFirst();
+  control_.SetManual(true);
+  control_.SetStyle(5);
+  control_.Picture().Assign(picture);
+  control_.Execute();
+  control_.SetProgress(20);
+  control_.painted.clear();
+  control_.SetProgress(30);
+  ASSERT_FALSE(control_.painted.empty());
+  for (const QRect& area : control_.painted) EXPECT_LE(area.width(), 100) << "the whole width repainted";
+  control_.Stop();
+}
+
 TEST_F(VorlascreenTest, IgnoredCallsChangeNothing) {
   control_.Execute();  // no picture
   EXPECT_FALSE(control_.Busy());
@@ -312,7 +349,7 @@ TEST_F(VorlascreenTest, AFrameRepaintsOnlyThePicturesAreaAndAStandingPictureNoth
   control_.Execute();
   ASSERT_EQ(completed_, 1);
   ASSERT_FALSE(control_.painted.empty());
-  for (const QRect& area : control_.painted) EXPECT_EQ(area, QRect(50, 25, 100, 50));
+  for (const QRect& area : control_.painted) EXPECT_TRUE(QRect(50, 25, 100, 50).contains(area)) << area.x();
   control_.painted.clear();
   Settle();
   EXPECT_TRUE(control_.painted.empty());

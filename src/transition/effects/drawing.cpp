@@ -1,6 +1,8 @@
 // The drawing helpers the effect families share.
 #include "transition/effects/drawing.h"
 
+#include <algorithm>
+
 #include "raster/blit.h"
 
 namespace imagesaver::effects {
@@ -23,6 +25,11 @@ void MirrorCopy(TBitmap& target, const TRect& D, const TBitmap& source, bool Fli
 void Mirrored(const TEffectFrame& f, const TRect& to, const TRect& from, bool flipVertical,
               bool flipHorizontal) {
   MirrorCopy(f.Screen, to, f.Picture, flipVertical, flipHorizontal, from);
+  // A flipped axis covers one more row or column on each side of `to`.
+  const int32_t dx = flipHorizontal ? 1 : 0;
+  const int32_t dy = flipVertical ? 1 : 0;
+  f.Touch({std::min(to.Left, to.Right) - dx, std::min(to.Top, to.Bottom) - dy,
+           std::max(to.Left, to.Right) + dx, std::max(to.Top, to.Bottom) + dy});
 }
 
 }  // namespace imagesaver::effects
