@@ -63,18 +63,11 @@ TRegion OurShape(const std::string& shape, const TRect& limit) {
   return PolygonRegion(points, limit);
 }
 
-struct TShapeCase {
-  const char* Fixture;
-  // Pixels where our shape and the platform's differ. The platform traces some elongated and clipped
-  // corner ellipses a pixel tighter on a few rows than our midpoint trace does; everything else matches.
-  int32_t KnownDifference;
-};
-
-class RegionShapesTest : public testing::TestWithParam<TShapeCase> {};
+class RegionShapesTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(RegionShapesTest, MatchesThePlatformsMask) {
-  const TMask mask = ReadFixture(GetParam().Fixture);
-  ASSERT_FALSE(mask.Shape.empty()) << "unreadable fixture " << GetParam().Fixture;
+  const TMask mask = ReadFixture(GetParam());
+  ASSERT_FALSE(mask.Shape.empty()) << "unreadable fixture " << GetParam();
   const TRect bounds{0, 0, mask.Width, mask.Height};
   const TRegion region = OurShape(mask.Shape, bounds);
   int32_t differences = 0;
@@ -85,25 +78,24 @@ TEST_P(RegionShapesTest, MatchesThePlatformsMask) {
       if (differences++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
-  EXPECT_EQ(differences, GetParam().KnownDifference) << mask.Shape << ", first at " << first;
+  EXPECT_EQ(differences, 0) << mask.Shape << ", first at " << first;
   // Nothing outside the bounds was rasterised.
   const TRect extents = region.Extents();
   EXPECT_TRUE(region.IsEmpty() || extents.Intersected(bounds) == extents) << mask.Shape;
 }
 
+// The rounded rectangles include the near ties of a corner trace: elongated, flat and clipped ellipses, an
+// ellipse the size of its box, and the tip of a narrow one.
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RegionShapesTest,
-    testing::Values(TShapeCase{"rr-odd-sizes", 0}, TShapeCase{"rr-curved-reveal", 2},
-                    TShapeCase{"rr-curved-reveal-late", 2}, TShapeCase{"rr-ellipse-wider-than-box", 4},
-                    TShapeCase{"rr-ellipse-taller-than-box", 0}, TShapeCase{"rr-ellipse-is-box-even", 4},
-                    TShapeCase{"rr-ellipse-is-box-odd", 0}, TShapeCase{"rr-tiny-ellipse", 0},
-                    TShapeCase{"rr-huge-ellipse", 0}, TShapeCase{"rr-reversed-corners", 0},
-                    TShapeCase{"rr-centre-circle", 0}, TShapeCase{"poly-steep-triangle", 0},
-                    TShapeCase{"poly-shallow-triangle", 0}, TShapeCase{"poly-concave", 0},
-                    TShapeCase{"poly-pentagram", 0}, TShapeCase{"poly-bowtie", 0},
-                    TShapeCase{"poly-points-outside", 0}, TShapeCase{"poly-star-turned", 0}),
-    [](const testing::TestParamInfo<TShapeCase>& info) {
-      std::string name = info.param.Fixture;
+    testing::Values("rr-odd-sizes", "rr-curved-reveal", "rr-curved-reveal-late", "rr-ellipse-wider-than-box",
+                    "rr-ellipse-taller-than-box", "rr-ellipse-is-box-even", "rr-ellipse-is-box-odd",
+                    "rr-ellipse-is-box-large", "rr-tiny-ellipse", "rr-huge-ellipse", "rr-reversed-corners",
+                    "rr-centre-circle", "rr-narrow-tip", "rr-near-tie", "rr-flat-ellipse", "rr-tall-sides",
+                    "poly-steep-triangle", "poly-shallow-triangle", "poly-concave", "poly-pentagram",
+                    "poly-bowtie", "poly-points-outside", "poly-star-turned"),
+    [](const testing::TestParamInfo<const char*>& info) {
+      std::string name = info.param;
       for (char& c : name)
         if (c == '-') c = '_';
       return name;
