@@ -2,12 +2,14 @@
 // scripts/region-fixtures.sh): each fixture's comment line holds the shape, its bits the pixels inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/region.h"
@@ -146,6 +148,49 @@ TEST(RegionShapesTest, DegenerateAndFarReachingShapesStayInsideTheLimit) {
       EXPECT_EQ(c.Region, whole) << c.Name;
     } else {
       EXPECT_FALSE(c.Region.IsEmpty()) << c.Name;
+    }
+  }
+}
+
+// The corners of a narrow ellipse much taller than wide end in a tip that falls between two pixel columns.
+// Each row stays one span inside the rectangle, no row is lost while the straight edge between the corners
+// has pixels, and the rows widen from each end towards the middle.
+TEST(RegionShapesTest, NarrowEllipseTipsKeepEveryRowInsideTheRectangle) {
+  const TRect limit{0, 0, 80, 80};
+  const TRect boxes[] = {{1, 1, 30, 25}, {1, 1, 8, 61}, {1, 1, 6, 25}, {1, 1, 71, 71}, {2, 3, 40, 70}};
+  const std::pair<int32_t, int32_t> ellipses[] = {{4, 24}, {4, 38}, {5, 51}, {6, 47}, {7, 62}, {4, 88}};
+  for (const TRect& box : boxes) {
+    for (const auto& [ew, eh] : ellipses) {
+      const TRegion region = RoundRectRegion(box.Left, box.Top, box.Right, box.Bottom, ew, eh, limit);
+      const TRect inner{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+      const int32_t corner = std::min(ew, inner.Width());
+      int32_t previous = 0;
+      for (int32_t y = inner.Top; y < inner.Bottom; ++y) {
+        int32_t first = -1;
+        int32_t count = 0;
+        for (int32_t x = limit.Left; x < limit.Right; ++x) {
+          if (!region.Contains({x, y})) continue;
+          if (first < 0) first = x;
+          ++count;
+        }
+        const std::string where = "box " + std::to_string(box.Right) + "x" + std::to_string(box.Bottom) +
+                                  ", ellipse " + std::to_string(ew) + "x" + std::to_string(eh) + ", row " +
+                                  std::to_string(y);
+        if (count > 0) {
+          EXPECT_GE(first, inner.Left) << where;
+          EXPECT_EQ(first + count, inner.Right - (first - inner.Left)) << where << ": one symmetric span";
+        }
+        if (inner.Width() > corner + 1) {
+          EXPECT_GT(count, 0) << where;
+        }
+        const bool upperHalf = y - inner.Top < inner.Bottom - y;
+        if (upperHalf) {
+          EXPECT_GE(count, previous) << where;
+        } else {
+          EXPECT_LE(count, previous) << where;
+        }
+        previous = count;
+      }
     }
   }
 }
