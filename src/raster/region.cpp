@@ -210,8 +210,8 @@ class TCornerInsets {
   }
 
   int64_t w_;
-  std::vector<int64_t>
-      outer_;  // doubled outermost column per row; axis - 2 when the row has none of the curve
+  // The doubled outermost column per row; the axis less 2 when the row has none of the curve.
+  std::vector<int64_t> outer_;
 };
 
 // Beyond this ellipse size the trace would take too long for what is then a nearly flat edge: the insets are
