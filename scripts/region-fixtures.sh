@@ -25,6 +25,11 @@ rr-tiny-ellipse 12 10 rr 1 1 11 9 3 3
 rr-huge-ellipse 64 48 rr -300 -200 364 248 4000 4000
 rr-reversed-corners 24 20 rr 22 18 2 1 9 7
 rr-centre-circle 96 72 rr 18 6 78 66 60 60
+rr-narrow-tip 20 50 rr 2 1 18 49 6 47
+rr-near-tie 24 12 rr 1 1 21 11 4 7
+rr-flat-ellipse 124 18 rr 2 2 122 16 117 10
+rr-tall-sides 24 60 rr 2 2 22 58 19 51
+rr-ellipse-is-box-large 240 180 rr 0 0 240 180 240 180
 poly-steep-triangle 16 60 poly 3 5 0 9 59 2 59
 poly-shallow-triangle 100 20 poly 3 0 5 99 0 60 19
 poly-concave 50 50 poly 6 2 2 47 5 25 20 45 46 5 40 20 22

@@ -148,41 +148,56 @@ bool operator==(const TRegion& a, const TRegion& b) {
 
 namespace {
 
+__extension__ typedef __int128 TWide;
+
 // The corner insets of a rounded rectangle's rows, counted from the nearer of its top and bottom edges: row j
-// (0 at the edge) loses Inset(j) pixels on the left and as many on the right. The quarter ellipses are traced
-// by the midpoint method on the lattice of pixel centres, in doubled coordinates so that every value is an
-// integer: the ellipse has the semi-axes (w - 1) / 2 and (h - 1) / 2 and its centre lies on a pixel centre
-// when the size is odd, on a pixel corner when it is even. Each row keeps the outermost lattice column the
-// trace reaches in it.
+// (0 at the edge) loses Inset(j) pixels on the left and as many on the right. The quarter ellipse is traced
+// on the lattice of pixel centres in doubled coordinates, so that every value is an integer: the ellipse has
+// the semi-axes (w - 1) / 2 and (h - 1) / 2, and its centre lies on a pixel centre when the size is odd, on a
+// pixel corner when it is even. The trace starts at the end of the horizontal axis and climbs to the top,
+// one lattice step at a time: up, diagonally inwards, or inwards. It weighs the diagonal step against the
+// step on the other side of the curve by the sum of the ellipse function at both, which picks the point
+// nearer to the curve and settles an exact tie towards the diagonal. Each row keeps the outermost column the
+// trace reaches in it; a row above the point where the trace reaches the vertical axis keeps none of the
+// curve, only the straight edge between the corners.
 class TCornerInsets {
  public:
   TCornerInsets(int32_t w, int32_t h) : w_(w) {
     const int64_t a = w - 1;  // doubled semi-axes
     const int64_t b = h - 1;
-    const int64_t a2 = a * a;
-    const int64_t b2 = b * b;
-    const auto outside = [&](int64_t x, int64_t y) { return b2 * x * x + a2 * y * y - a2 * b2; };
-    outer_.assign(static_cast<std::size_t>(b / 2 + 1), -1);
-    int64_t x = a & 1;  // the innermost lattice column: 0, or half a pixel from an even-sized centre
-    int64_t y = b;
+    const TWide a2 = static_cast<TWide>(a) * a;
+    const TWide b2 = static_cast<TWide>(b) * b;
+    const TWide a2b2 = a2 * b2;
+    // Positive outside the ellipse, negative inside.
+    const auto f = [&](int64_t x, int64_t y) { return b2 * x * x + a2 * y * y - a2b2; };
+    const int64_t axis = a & 1;  // the innermost lattice column: 0, or half a pixel from an even-sized centre
+    outer_.assign(static_cast<std::size_t>(b / 2 + 1), axis - 2);
+    int64_t x = a;
+    int64_t y = b & 1;
     Plot(x, y, b);
-    // Flat part: one column at a time; the row goes down where the midpoint between rows lies outside.
-    while (y > 0 && a2 * (y - 1) > b2 * (x + 2)) {
-      if (outside(x + 2, y - 1) >= 0) y -= 2;
-      x += 2;
-      Plot(x, y, b);
-    }
-    // Steep part: one row at a time; the column goes out where the midpoint between columns lies inside.
-    while (y > 0) {
-      if (outside(x + 1, y - 2) < 0) x += 2;
-      y -= 2;
+    while (y < b && x >= axis) {
+      const TWide diagonal = f(x - 2, y + 2);
+      if (diagonal < 0) {
+        // The diagonal point is inside: go straight up when the point above is nearer to the curve.
+        if (f(x, y + 2) + diagonal < 0) {
+          y += 2;
+        } else {
+          x -= 2;
+          y += 2;
+        }
+      } else if (f(x - 2, y) + diagonal > 0) {
+        // The diagonal point is outside and the point inwards is nearer to the curve.
+        x -= 2;
+      } else {
+        x -= 2;
+        y += 2;
+      }
       Plot(x, y, b);
     }
   }
 
   int32_t Inset(int32_t j) const {
-    if (j < 0 || static_cast<std::size_t>(j) >= outer_.size() || outer_[static_cast<std::size_t>(j)] < 0)
-      return 0;
+    if (j < 0 || static_cast<std::size_t>(j) >= outer_.size()) return 0;
     return static_cast<int32_t>((w_ - 1 - outer_[static_cast<std::size_t>(j)]) / 2);
   }
 
@@ -195,7 +210,8 @@ class TCornerInsets {
   }
 
   int64_t w_;
-  std::vector<int64_t> outer_;  // doubled outermost column per row, -1 when the trace never reached it
+  // The doubled outermost column per row; the axis less 2 when the row has none of the curve.
+  std::vector<int64_t> outer_;
 };
 
 // Beyond this ellipse size the trace would take too long for what is then a nearly flat edge: the insets are
@@ -211,8 +227,6 @@ int64_t DirectInset(int64_t w, int64_t h, int64_t j) {
   const double inset = std::ceil(static_cast<double>(w) / 2.0 - a * std::sqrt(t) - 0.5);
   return static_cast<int64_t>(std::clamp(inset, 0.0, static_cast<double>(w) / 2.0));
 }
-
-__extension__ typedef __int128 TWide;
 
 // ceil(num / den) for den > 0.
 int64_t CeilDiv(TWide num, TWide den) {

@@ -2,12 +2,14 @@
 // scripts/region-fixtures.sh): each fixture's comment line holds the shape, its bits the pixels inside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/region.h"
@@ -63,18 +65,11 @@ TRegion OurShape(const std::string& shape, const TRect& limit) {
   return PolygonRegion(points, limit);
 }
 
-struct TShapeCase {
-  const char* Fixture;
-  // Pixels where our shape and the platform's differ. The platform traces some elongated and clipped
-  // corner ellipses a pixel tighter on a few rows than our midpoint trace does; everything else matches.
-  int32_t KnownDifference;
-};
-
-class RegionShapesTest : public testing::TestWithParam<TShapeCase> {};
+class RegionShapesTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(RegionShapesTest, MatchesThePlatformsMask) {
-  const TMask mask = ReadFixture(GetParam().Fixture);
-  ASSERT_FALSE(mask.Shape.empty()) << "unreadable fixture " << GetParam().Fixture;
+  const TMask mask = ReadFixture(GetParam());
+  ASSERT_FALSE(mask.Shape.empty()) << "unreadable fixture " << GetParam();
   const TRect bounds{0, 0, mask.Width, mask.Height};
   const TRegion region = OurShape(mask.Shape, bounds);
   int32_t differences = 0;
@@ -85,25 +80,24 @@ TEST_P(RegionShapesTest, MatchesThePlatformsMask) {
       if (differences++ == 0) first = std::to_string(x) + "," + std::to_string(y);
     }
   }
-  EXPECT_EQ(differences, GetParam().KnownDifference) << mask.Shape << ", first at " << first;
+  EXPECT_EQ(differences, 0) << mask.Shape << ", first at " << first;
   // Nothing outside the bounds was rasterised.
   const TRect extents = region.Extents();
   EXPECT_TRUE(region.IsEmpty() || extents.Intersected(bounds) == extents) << mask.Shape;
 }
 
+// The rounded rectangles include the near ties of a corner trace: elongated, flat and clipped ellipses, an
+// ellipse the size of its box, and the tip of a narrow one.
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, RegionShapesTest,
-    testing::Values(TShapeCase{"rr-odd-sizes", 0}, TShapeCase{"rr-curved-reveal", 2},
-                    TShapeCase{"rr-curved-reveal-late", 2}, TShapeCase{"rr-ellipse-wider-than-box", 4},
-                    TShapeCase{"rr-ellipse-taller-than-box", 0}, TShapeCase{"rr-ellipse-is-box-even", 4},
-                    TShapeCase{"rr-ellipse-is-box-odd", 0}, TShapeCase{"rr-tiny-ellipse", 0},
-                    TShapeCase{"rr-huge-ellipse", 0}, TShapeCase{"rr-reversed-corners", 0},
-                    TShapeCase{"rr-centre-circle", 0}, TShapeCase{"poly-steep-triangle", 0},
-                    TShapeCase{"poly-shallow-triangle", 0}, TShapeCase{"poly-concave", 0},
-                    TShapeCase{"poly-pentagram", 0}, TShapeCase{"poly-bowtie", 0},
-                    TShapeCase{"poly-points-outside", 0}, TShapeCase{"poly-star-turned", 0}),
-    [](const testing::TestParamInfo<TShapeCase>& info) {
-      std::string name = info.param.Fixture;
+    testing::Values("rr-odd-sizes", "rr-curved-reveal", "rr-curved-reveal-late", "rr-ellipse-wider-than-box",
+                    "rr-ellipse-taller-than-box", "rr-ellipse-is-box-even", "rr-ellipse-is-box-odd",
+                    "rr-ellipse-is-box-large", "rr-tiny-ellipse", "rr-huge-ellipse", "rr-reversed-corners",
+                    "rr-centre-circle", "rr-narrow-tip", "rr-near-tie", "rr-flat-ellipse", "rr-tall-sides",
+                    "poly-steep-triangle", "poly-shallow-triangle", "poly-concave", "poly-pentagram",
+                    "poly-bowtie", "poly-points-outside", "poly-star-turned"),
+    [](const testing::TestParamInfo<const char*>& info) {
+      std::string name = info.param;
       for (char& c : name)
         if (c == '-') c = '_';
       return name;
@@ -154,6 +148,49 @@ TEST(RegionShapesTest, DegenerateAndFarReachingShapesStayInsideTheLimit) {
       EXPECT_EQ(c.Region, whole) << c.Name;
     } else {
       EXPECT_FALSE(c.Region.IsEmpty()) << c.Name;
+    }
+  }
+}
+
+// The corners of a narrow ellipse much taller than wide end in a tip that falls between two pixel columns.
+// Each row stays one span inside the rectangle, no row is lost while the straight edge between the corners
+// has pixels, and the rows widen from each end towards the middle.
+TEST(RegionShapesTest, NarrowEllipseTipsKeepEveryRowInsideTheRectangle) {
+  const TRect limit{0, 0, 80, 80};
+  const TRect boxes[] = {{1, 1, 30, 25}, {1, 1, 8, 61}, {1, 1, 6, 25}, {1, 1, 71, 71}, {2, 3, 40, 70}};
+  const std::pair<int32_t, int32_t> ellipses[] = {{4, 24}, {4, 38}, {5, 51}, {6, 47}, {7, 62}, {4, 88}};
+  for (const TRect& box : boxes) {
+    for (const auto& [ew, eh] : ellipses) {
+      const TRegion region = RoundRectRegion(box.Left, box.Top, box.Right, box.Bottom, ew, eh, limit);
+      const TRect inner{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+      const int32_t corner = std::min(ew, inner.Width());
+      int32_t previous = 0;
+      for (int32_t y = inner.Top; y < inner.Bottom; ++y) {
+        int32_t first = -1;
+        int32_t count = 0;
+        for (int32_t x = limit.Left; x < limit.Right; ++x) {
+          if (!region.Contains({x, y})) continue;
+          if (first < 0) first = x;
+          ++count;
+        }
+        const std::string where = "box " + std::to_string(box.Right) + "x" + std::to_string(box.Bottom) +
+                                  ", ellipse " + std::to_string(ew) + "x" + std::to_string(eh) + ", row " +
+                                  std::to_string(y);
+        if (count > 0) {
+          EXPECT_GE(first, inner.Left) << where;
+          EXPECT_EQ(first + count, inner.Right - (first - inner.Left)) << where << ": one symmetric span";
+        }
+        if (inner.Width() > corner + 1) {
+          EXPECT_GT(count, 0) << where;
+        }
+        const bool upperHalf = y - inner.Top < inner.Bottom - y;
+        if (upperHalf) {
+          EXPECT_GE(count, previous) << where;
+        } else {
+          EXPECT_LE(count, previous) << where;
+        }
+        previous = count;
+      }
     }
   }
 }
