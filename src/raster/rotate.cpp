@@ -173,8 +173,13 @@ bool FitsNarrowOffsets(const TBitmap& target, const TBitmap& source, const TPoin
 
 void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, double cosine, double sine,
                  TPixelPath path) {
-  const int32_t width = std::min(target.Width(), source.Width());
-  const int32_t height = std::min(target.Height(), source.Height());
+  CopyRotated(target, target, source, pivot, cosine, sine, path);
+}
+
+void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, const TPoint& pivot,
+                 double cosine, double sine, TPixelPath path) {
+  const int32_t width = std::min({target.Width(), old.Width(), source.Width()});
+  const int32_t height = std::min({target.Height(), old.Height(), source.Height()});
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
   const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
@@ -184,6 +189,19 @@ void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, do
   };
   std::vector<std::pair<int32_t, int32_t>> runs(static_cast<std::size_t>(height));
   for (int32_t r = 0; r < height; ++r) runs[static_cast<std::size_t>(r)] = InsideRun(t, rowAt(r, 0), width);
+  // The pixels without a source keep the old content: taken from `old` first, so that a rotated pixel's
+  // 4-byte store keeps a neighbour that already holds its final value.
+  if (&old != &target) {
+    for (int32_t r = 0; r < height; ++r) {
+      const auto [runFirst, runEnd] = runs[static_cast<std::size_t>(r)];
+      uint8_t* out = target.Row(r);
+      const uint8_t* in = old.Row(r);
+      std::memcpy(out, in, static_cast<std::size_t>(runFirst) * kBpp);
+      std::memcpy(out + static_cast<std::ptrdiff_t>(runEnd) * kBpp,
+                  in + static_cast<std::ptrdiff_t>(runEnd) * kBpp,
+                  static_cast<std::size_t>(width - runEnd) * kBpp);
+    }
+  }
   // Strips of columns, top to bottom within each: a strip's sources in neighbouring rows lie close together,
   // so they stay in the processor's nearest cache while a whole row's would not.
   for (int32_t left = 0; left < width; left += kStripWidth) {
