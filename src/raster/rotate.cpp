@@ -24,6 +24,8 @@ namespace {
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
 // Columns drawn per pass over the rows; a multiple of the eight pixels a vector step draws.
 constexpr int32_t kStripWidth = 128;
+// How many rows ahead the vector path asks for its sources.
+constexpr int32_t kPrefetchRows = 6;
 static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
 
 // The row being drawn: its distance from the pivot and the products of that distance that the row shares.
@@ -128,8 +130,16 @@ __attribute__((target("avx2"))) inline void FourSources(__m256d dx, const TRotat
 // integers rounds in the processor's current mode, as rint does: halves to even unless a program changed it),
 // one gather, and the eight pixels' 24 bytes stored as a 16-byte and an 8-byte part. Returns how many pixels
 // it drew.
+//
+// The sources lie along a slant through the picture, one or two pixels per source row, which the processor
+// cannot foresee: each step also asks for the source bytes of the same columns kPrefetchRows rows further
+// down (their offset differs from these by about a fixed amount), so they are in the cache when that row is
+// drawn. A prefetch never faults, so an estimate outside the picture is harmless.
 __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_t* in, int32_t count,
                                                       const TRotation& t, const TRotatedRow& row) {
+  const __m256i ahead =
+      _mm256_set1_epi32(static_cast<int32_t>(std::lrint(-kPrefetchRows * t.Sine)) * kBpp +
+                        static_cast<int32_t>(std::lrint(kPrefetchRows * t.Cosine)) * t.SourceStride);
   const __m256i pivotX = _mm256_set1_epi32(t.Pivot.X), pivotY = _mm256_set1_epi32(t.Pivot.Y);
   const __m256i stride = _mm256_set1_epi32(t.SourceStride);
   // Within each 128-bit half, four 4-byte lanes to twelve bytes; then the upper half's twelve bytes right
@@ -150,6 +160,13 @@ __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_
     const __m256i sy = _mm256_add_epi32(_mm256_set_m128i(syHigh, syLow), pivotY);
     const __m256i offset =
         _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+    alignas(32) int32_t next[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(next), _mm256_add_epi32(offset, ahead));
+    for (const int32_t at : next) {
+      _mm_prefetch(
+          reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + static_cast<uintptr_t>(at)),
+          _MM_HINT_T0);
+    }
     const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), offset, 1);
     const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
     uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
