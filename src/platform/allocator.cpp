@@ -1,6 +1,8 @@
 // The allocator settings.
 #include "platform/allocator.h"
 
+#include <cstdlib>  // defines __GLIBC__ on the C library that has these settings
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
