@@ -67,9 +67,14 @@ void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) cons
 }
 
 void TEffectFrame::Draw(const raster::TRegion& region) const {
-  if (!writes_.IsDeferred()) writes_.Settle(Screen.bitmap_);
   const raster::TRect area = R.Intersected(Screen.Bounds()).Intersected(Picture.Bounds());
-  raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  if (const raster::TBitmap* old = writes_.TakePostponedRestore()) {
+    // The whole restore is still to come: made in the same pass, around the region.
+    raster::DrawThroughRegionOver(Screen.bitmap_, Picture, *old, region, area);
+  } else {
+    if (!writes_.IsDeferred()) writes_.Settle(Screen.bitmap_);
+    raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  }
   const raster::TRegion drawn = region & raster::TRegion(area);
   writes_.Declared.Add(drawn);
   if (writes_.IsDeferred()) {
@@ -116,6 +121,14 @@ void TFrameWrites::PostponeRestore(const raster::TBitmap& snapshot) {
   old_ = snapshot_ = &snapshot;
   stale_ = raster::TRegion(snapshot.Bounds());
   overwritten_ = raster::TWrittenArea();
+}
+
+const raster::TBitmap* TFrameWrites::TakePostponedRestore() {
+  if (deferred_ || snapshot_ == nullptr || !overwritten_.IsEmpty()) return nullptr;
+  const raster::TBitmap* snapshot = snapshot_;
+  snapshot_ = nullptr;
+  stale_ = raster::TRegion();
+  return snapshot;
 }
 
 void TFrameWrites::Settle(raster::TBitmap& screen) {

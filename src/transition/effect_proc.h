@@ -31,6 +31,9 @@ class TFrameWrites {
   // reaches the screen; nothing of what the screen held before is tracked.
   void PostponeRestore(const raster::TBitmap& snapshot);
   bool IsDeferred() const { return deferred_; }
+  // The snapshot of a postponed whole restore not made yet, handed to a drawing that writes every pixel of
+  // the screen itself (the frame counts as settled from then on); null otherwise.
+  const raster::TBitmap* TakePostponedRestore();
   // The old content the screen is restored from, or null when the screen already holds it.
   const raster::TBitmap* Old() const { return old_; }
   bool IsSettled() const { return snapshot_ == nullptr; }
