@@ -26,6 +26,9 @@ constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
 constexpr int32_t kStripWidth = 128;
 // How many rows ahead the vector path asks for its sources.
 constexpr int32_t kPrefetchRows = 6;
+// Sources of at least this many bytes are asked for ahead (the size of a 3840x1080 picture, beyond most
+// processors' second-level and shared caches together).
+constexpr int64_t kPrefetchBytes = 12 * 1024 * 1024;
 static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
 
 // The row being drawn: its distance from the pivot and the products of that distance that the row shares.
@@ -132,9 +135,11 @@ __attribute__((target("avx2"))) inline void FourSources(__m256d dx, const TRotat
 // it drew.
 //
 // The sources lie along a slant through the picture, one or two pixels per source row, which the processor
-// cannot foresee: each step also asks for the source bytes of the same columns kPrefetchRows rows further
-// down (their offset differs from these by about a fixed amount), so they are in the cache when that row is
-// drawn. A prefetch never faults, so an estimate outside the picture is harmless.
+// cannot foresee: for a picture too large for the caches (`Prefetch`), each step also asks for the source
+// bytes of the same columns kPrefetchRows rows further down (their offset differs from these by about a fixed
+// amount), so they are in the cache when that row is drawn. A prefetch never faults, so an estimate outside
+// the picture is harmless. A picture that stays in the caches is drawn faster without the extra work.
+template <bool Prefetch>
 __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_t* in, int32_t count,
                                                       const TRotation& t, const TRotatedRow& row) {
   const __m256i ahead =
@@ -160,12 +165,14 @@ __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_
     const __m256i sy = _mm256_add_epi32(_mm256_set_m128i(syHigh, syLow), pivotY);
     const __m256i offset =
         _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
-    alignas(32) int32_t next[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(next), _mm256_add_epi32(offset, ahead));
-    for (const int32_t at : next) {
-      _mm_prefetch(
-          reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + static_cast<uintptr_t>(at)),
-          _MM_HINT_T0);
+    if constexpr (Prefetch) {
+      alignas(32) int32_t next[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(next), _mm256_add_epi32(offset, ahead));
+      for (const int32_t at : next) {
+        _mm_prefetch(
+            reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + static_cast<uintptr_t>(at)),
+            _MM_HINT_T0);
+      }
     }
     const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), offset, 1);
     const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
@@ -200,6 +207,7 @@ void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, con
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
   const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
+  const bool prefetch = static_cast<int64_t>(source.Stride()) * source.Height() >= kPrefetchBytes;
   const auto rowAt = [&](int32_t r, int32_t first) {
     const double dy = static_cast<double>(r) - pivot.Y;
     return TRotatedRow{static_cast<double>(first) - pivot.X, dy * sine, dy * cosine};
@@ -231,12 +239,16 @@ void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, con
       uint8_t* out = target.Row(r) + static_cast<std::ptrdiff_t>(first) * kBpp;
       int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_ROTATE
-      if (vector) done = RotateRunAvx2(out, source.Bits(), end - first, t, row);
+      if (vector) {
+        done = prefetch ? RotateRunAvx2<true>(out, source.Bits(), end - first, t, row)
+                        : RotateRunAvx2<false>(out, source.Bits(), end - first, t, row);
+      }
 #endif
       RotateRowPortable(out, source.Bits(), done, end - first, t, row);
     }
   }
   (void)vector;
+  (void)prefetch;
 }
 
 }  // namespace imagesaver::raster
