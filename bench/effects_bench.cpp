@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/allocator.h"
 #include "raster/bitmap.h"
 #include "raster/bitmap_file.h"
 #include "raster/blit.h"
@@ -175,6 +176,8 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Frames are measured as the program runs them, with its allocator settings.
+  imagesaver::platform::TuneAllocator();
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

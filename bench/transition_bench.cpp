@@ -24,6 +24,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/allocator.h"
 #include "raster/blit.h"
 #include "transition/effect_catalogue.h"
 #include "transition/picture_file.h"
@@ -336,6 +337,8 @@ void RegisterAll() {
 }  // namespace imagesaver
 
 int main(int argc, char** argv) {
+  // Frames are measured as the program runs them, with its allocator settings.
+  imagesaver::platform::TuneAllocator();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   imagesaver::RegisterAll();

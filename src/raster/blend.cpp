@@ -37,10 +37,12 @@ constexpr bool ShareIsExact() {
 }
 static_assert(ShareIsExact(), "the multiply-shift must equal the division for every byte and share");
 
-void BlendPortable(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent) {
+// `target` may be `old` itself: each byte is read before it is written.
+void BlendPortable(uint8_t* target, const uint8_t* old, const uint8_t* source, int32_t count,
+                   int32_t percent) {
   const uint32_t keep = ShareFactor(100 - percent), take = ShareFactor(percent);
   for (int32_t i = 0; i < count; ++i) {
-    target[i] = static_cast<uint8_t>(Share(target[i], keep) + Share(source[i], take));
+    target[i] = static_cast<uint8_t>(Share(old[i], keep) + Share(source[i], take));
   }
 }
 
@@ -50,14 +52,14 @@ __attribute__((target("sse2"))) inline __m128i BlendHalf(__m128i d, __m128i n, _
   return _mm_add_epi16(_mm_mulhi_epu16(d, keep), _mm_mulhi_epu16(n, take));
 }
 
-__attribute__((target("sse2"))) int32_t BlendSse2(uint8_t* target, const uint8_t* source, int32_t count,
-                                                  int32_t percent) {
+__attribute__((target("sse2"))) int32_t BlendSse2(uint8_t* target, const uint8_t* old, const uint8_t* source,
+                                                  int32_t count, int32_t percent) {
   const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(ShareFactor(100 - percent)));
   const __m128i take = _mm_set1_epi16(static_cast<int16_t>(ShareFactor(percent)));
   const __m128i zero = _mm_setzero_si128();
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + i));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(old + i));
     const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
     const __m128i low = BlendHalf(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(n, zero), keep, take);
     const __m128i high = BlendHalf(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(n, zero), keep, take);
@@ -72,14 +74,14 @@ __attribute__((target("avx2"))) inline __m256i BlendHalf256(__m256i d, __m256i n
 }
 
 // The unpacks and the pack work within each 128-bit half alike, so the bytes come back in their order.
-__attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t* source, int32_t count,
-                                                  int32_t percent) {
+__attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t* old, const uint8_t* source,
+                                                  int32_t count, int32_t percent) {
   const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(ShareFactor(100 - percent)));
   const __m256i take = _mm256_set1_epi16(static_cast<int16_t>(ShareFactor(percent)));
   const __m256i zero = _mm256_setzero_si256();
   int32_t i = 0;
   for (; i + 32 <= count; i += 32) {
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + i));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(old + i));
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
     const __m256i low =
         BlendHalf256(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(n, zero), keep, take);
@@ -95,9 +97,17 @@ __attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t
 }  // namespace
 
 void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent, TPixelPath path) {
+  BlendBytes(target, target, source, count, percent, path);
+}
+
+void BlendBytes(uint8_t* target, const uint8_t* old, const uint8_t* source, int32_t count, int32_t percent,
+                TPixelPath path) {
   if (count <= 0) return;
   percent = std::clamp(percent, 0, 100);
-  if (percent == 0) return;
+  if (percent == 0) {
+    if (target != old) std::memcpy(target, old, static_cast<std::size_t>(count));
+    return;
+  }
   if (percent == 100) {
     std::memcpy(target, source, static_cast<std::size_t>(count));
     return;
@@ -106,10 +116,10 @@ void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t p
 #ifdef IMAGESAVER_VECTOR_BLEND
   switch (ResolvePixelPath(path)) {
     case TPixelPath::Avx2:
-      done = BlendAvx2(target, source, count, percent);
+      done = BlendAvx2(target, old, source, count, percent);
       break;
     case TPixelPath::Sse2:
-      done = BlendSse2(target, source, count, percent);
+      done = BlendSse2(target, old, source, count, percent);
       break;
     default:
       break;
@@ -117,15 +127,20 @@ void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t p
 #else
   (void)path;
 #endif
-  BlendPortable(target + done, source + done, count - done, percent);
+  BlendPortable(target + done, old + done, source + done, count - done, percent);
 }
 
 void BlendBitmaps(TBitmap& target, const TBitmap& source, int32_t percent, TPixelPath path) {
+  BlendBitmaps(target, target, source, percent, path);
+}
+
+void BlendBitmaps(TBitmap& target, const TBitmap& old, const TBitmap& source, int32_t percent,
+                  TPixelPath path) {
   path = ResolvePixelPath(path);
-  const int32_t width = std::min(target.Width(), source.Width());
-  const int32_t height = std::min(target.Height(), source.Height());
+  const int32_t width = std::min({target.Width(), old.Width(), source.Width()});
+  const int32_t height = std::min({target.Height(), old.Height(), source.Height()});
   for (int32_t y = 0; y < height; ++y) {
-    BlendBytes(target.Row(y), source.Row(y), width * TBitmap::kBytesPerPixel, percent, path);
+    BlendBytes(target.Row(y), old.Row(y), source.Row(y), width * TBitmap::kBytesPerPixel, percent, path);
   }
 }
 

@@ -18,10 +18,18 @@ constexpr uint8_t BlendByte(uint8_t target, uint8_t source, int32_t percent) {
 // go through the processor's vector unit where it has one; the result is the same byte for byte.
 void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent,
                 TPixelPath path = TPixelPath::Fastest);
+// The same mix written elsewhere: target[i] = BlendByte(old[i], source[i]). `target` is either `old` itself
+// or apart from both inputs.
+void BlendBytes(uint8_t* target, const uint8_t* old, const uint8_t* source, int32_t count, int32_t percent,
+                TPixelPath path = TPixelPath::Fastest);
 
 // Blends `source` into `target` over the pixels both have (the overlap of their sizes), row by row from the
 // top; a percent outside 0 to 100 is brought to the nearer end.
 void BlendBitmaps(TBitmap& target, const TBitmap& source, int32_t percent,
+                  TPixelPath path = TPixelPath::Fastest);
+// Writes the blend of `old` and `source` into `target` over the pixels all three have, in one pass: the
+// result `target` would hold after a copy of `old` and BlendBitmaps with `source`. `target` may be `old`.
+void BlendBitmaps(TBitmap& target, const TBitmap& old, const TBitmap& source, int32_t percent,
                   TPixelPath path = TPixelPath::Fastest);
 
 }  // namespace imagesaver::raster

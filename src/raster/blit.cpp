@@ -319,6 +319,73 @@ void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& re
   drawBand();
 }
 
+// Up to this many spans per row on average, DrawThroughRegionOver fills the gaps between spans itself.
+constexpr int64_t kOverSpansPerRow = 4;
+
+void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap& background,
+                           const TRegion& region, const TRect& clip) {
+  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
+  // A gap between spans costs a copy call of its own: a region of many spans per row (a lattice) is drawn
+  // faster over one whole copy of the background.
+  int64_t spanRows = 0;
+  region.ForEachRect([&](const TRect& rect) {
+    const TRect span = rect.Intersected(area);
+    if (!span.IsEmpty()) spanRows += span.Height();
+  });
+  if (background.Size() != target.Size() || spanRows > kOverSpansPerRow * int64_t{target.Height()}) {
+    DrawBitmap(target, {0, 0}, background);
+    DrawThroughRegion(target, source, region, clip);
+    return;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * kBpp;
+  // Rows are written in order: the rows between bands wholly from the background, a band's rows span by
+  // span with the gaps between the spans from the background.
+  struct TSpan {
+    std::size_t offset;
+    std::size_t bytes;
+  };
+  std::vector<TSpan> spans;
+  int32_t top = 0;
+  int32_t bottom = 0;
+  int32_t nextRow = 0;
+  const auto backgroundRows = [&](int32_t end) {
+    for (; nextRow < end; ++nextRow) CopySpan(target.Row(nextRow), background.Row(nextRow), rowBytes);
+  };
+  const auto drawBand = [&] {
+    if (spans.empty()) return;
+    backgroundRows(top);
+    for (int32_t y = top; y < bottom; ++y) {
+      uint8_t* to = target.Row(y);
+      const uint8_t* from = source.Row(y);
+      const uint8_t* behind = background.Row(y);
+      std::size_t done = 0;
+      for (const TSpan& s : spans) {
+        CopySpan(to + done, behind + done, s.offset - done);
+        CopySpan(to + s.offset, from + s.offset, s.bytes);
+        done = s.offset + s.bytes;
+      }
+      CopySpan(to + done, behind + done, rowBytes - done);
+    }
+    nextRow = bottom;
+    spans.clear();
+  };
+  if (!area.IsEmpty()) {
+    region.ForEachRect([&](const TRect& rect) {
+      const TRect span = rect.Intersected(area);
+      if (span.IsEmpty()) return;
+      if (span.Top != top || span.Bottom != bottom) {
+        drawBand();
+        top = span.Top;
+        bottom = span.Bottom;
+      }
+      spans.push_back(
+          {static_cast<std::size_t>(span.Left) * kBpp, static_cast<std::size_t>(span.Width()) * kBpp});
+    });
+    drawBand();
+  }
+  backgroundRows(target.Height());
+}
+
 void StretchCopyWithin(TBitmap& bitmap, const TRect& to, const TRect& from) {
   if (bitmap.IsEmpty()) return;
   const TAxisMap columns(to.Left, to.Right, from.Left, from.Right, 0, bitmap.Width(), bitmap.Width());

@@ -41,6 +41,11 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const 
 // Draws the source unscaled at (0, 0) through `region`, cut to the target and to `clip`: one row copy per
 // span of the region, nothing outside it.
 void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip);
+// Writes every pixel of `target` once: through `region` (cut to the target and to `clip`) the source's
+// pixel, everywhere else the pixel of `background`, which has the target's size. The result of copying the
+// background over the target and then DrawThroughRegion, without writing the region's pixels twice.
+void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap& background,
+                           const TRegion& region, const TRect& clip);
 
 // A stretching copy from one area of `bitmap` onto another that may overlap it. The result is the one a
 // copy from an unchanged duplicate of the bitmap would give.

@@ -24,6 +24,11 @@ namespace {
 constexpr int32_t kBpp = TBitmap::kBytesPerPixel;
 // Columns drawn per pass over the rows; a multiple of the eight pixels a vector step draws.
 constexpr int32_t kStripWidth = 128;
+// How many rows ahead the vector path asks for its sources.
+constexpr int32_t kPrefetchRows = 6;
+// Sources of at least this many bytes are asked for ahead (the size of a 3840x1080 picture, beyond most
+// processors' second-level and shared caches together).
+constexpr int64_t kPrefetchBytes = 12 * 1024 * 1024;
 static_assert(TBitmap::kTailSlack >= 1, "a pixel is moved as a 4-byte word");
 
 // The row being drawn: its distance from the pivot and the products of that distance that the row shares.
@@ -128,8 +133,18 @@ __attribute__((target("avx2"))) inline void FourSources(__m256d dx, const TRotat
 // integers rounds in the processor's current mode, as rint does: halves to even unless a program changed it),
 // one gather, and the eight pixels' 24 bytes stored as a 16-byte and an 8-byte part. Returns how many pixels
 // it drew.
+//
+// The sources lie along a slant through the picture, one or two pixels per source row, which the processor
+// cannot foresee: for a picture too large for the caches (`Prefetch`), each step also asks for the source
+// bytes of the same columns kPrefetchRows rows further down (their offset differs from these by about a fixed
+// amount), so they are in the cache when that row is drawn. A prefetch never faults, so an estimate outside
+// the picture is harmless. A picture that stays in the caches is drawn faster without the extra work.
+template <bool Prefetch>
 __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_t* in, int32_t count,
                                                       const TRotation& t, const TRotatedRow& row) {
+  const __m256i ahead =
+      _mm256_set1_epi32(static_cast<int32_t>(std::lrint(-kPrefetchRows * t.Sine)) * kBpp +
+                        static_cast<int32_t>(std::lrint(kPrefetchRows * t.Cosine)) * t.SourceStride);
   const __m256i pivotX = _mm256_set1_epi32(t.Pivot.X), pivotY = _mm256_set1_epi32(t.Pivot.Y);
   const __m256i stride = _mm256_set1_epi32(t.SourceStride);
   // Within each 128-bit half, four 4-byte lanes to twelve bytes; then the upper half's twelve bytes right
@@ -150,6 +165,15 @@ __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_
     const __m256i sy = _mm256_add_epi32(_mm256_set_m128i(syHigh, syLow), pivotY);
     const __m256i offset =
         _mm256_add_epi32(_mm256_mullo_epi32(sy, stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+    if constexpr (Prefetch) {
+      alignas(32) int32_t next[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(next), _mm256_add_epi32(offset, ahead));
+      for (const int32_t at : next) {
+        _mm_prefetch(
+            reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + static_cast<uintptr_t>(at)),
+            _MM_HINT_T0);
+      }
+    }
     const __m256i pixels = _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), offset, 1);
     const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(pixels, pack), join);
     uint8_t* at = out + static_cast<std::ptrdiff_t>(i) * kBpp;
@@ -173,17 +197,36 @@ bool FitsNarrowOffsets(const TBitmap& target, const TBitmap& source, const TPoin
 
 void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, double cosine, double sine,
                  TPixelPath path) {
-  const int32_t width = std::min(target.Width(), source.Width());
-  const int32_t height = std::min(target.Height(), source.Height());
+  CopyRotated(target, target, source, pivot, cosine, sine, path);
+}
+
+void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, const TPoint& pivot,
+                 double cosine, double sine, TPixelPath path) {
+  const int32_t width = std::min({target.Width(), old.Width(), source.Width()});
+  const int32_t height = std::min({target.Height(), old.Height(), source.Height()});
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
   const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
+  const bool prefetch = static_cast<int64_t>(source.Stride()) * source.Height() >= kPrefetchBytes;
   const auto rowAt = [&](int32_t r, int32_t first) {
     const double dy = static_cast<double>(r) - pivot.Y;
     return TRotatedRow{static_cast<double>(first) - pivot.X, dy * sine, dy * cosine};
   };
   std::vector<std::pair<int32_t, int32_t>> runs(static_cast<std::size_t>(height));
   for (int32_t r = 0; r < height; ++r) runs[static_cast<std::size_t>(r)] = InsideRun(t, rowAt(r, 0), width);
+  // The pixels without a source keep the old content: taken from `old` first, so that a rotated pixel's
+  // 4-byte store keeps a neighbour that already holds its final value.
+  if (&old != &target) {
+    for (int32_t r = 0; r < height; ++r) {
+      const auto [runFirst, runEnd] = runs[static_cast<std::size_t>(r)];
+      uint8_t* out = target.Row(r);
+      const uint8_t* in = old.Row(r);
+      std::memcpy(out, in, static_cast<std::size_t>(runFirst) * kBpp);
+      std::memcpy(out + static_cast<std::ptrdiff_t>(runEnd) * kBpp,
+                  in + static_cast<std::ptrdiff_t>(runEnd) * kBpp,
+                  static_cast<std::size_t>(width - runEnd) * kBpp);
+    }
+  }
   // Strips of columns, top to bottom within each: a strip's sources in neighbouring rows lie close together,
   // so they stay in the processor's nearest cache while a whole row's would not.
   for (int32_t left = 0; left < width; left += kStripWidth) {
@@ -196,12 +239,16 @@ void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, do
       uint8_t* out = target.Row(r) + static_cast<std::ptrdiff_t>(first) * kBpp;
       int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_ROTATE
-      if (vector) done = RotateRunAvx2(out, source.Bits(), end - first, t, row);
+      if (vector) {
+        done = prefetch ? RotateRunAvx2<true>(out, source.Bits(), end - first, t, row)
+                        : RotateRunAvx2<false>(out, source.Bits(), end - first, t, row);
+      }
 #endif
       RotateRowPortable(out, source.Bits(), done, end - first, t, row);
     }
   }
   (void)vector;
+  (void)prefetch;
 }
 
 }  // namespace imagesaver::raster

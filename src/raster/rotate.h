@@ -15,5 +15,10 @@ namespace imagesaver::raster {
 // the left.
 void CopyRotated(TBitmap& target, const TBitmap& source, const TPoint& pivot, double cosine, double sine,
                  TPixelPath path = TPixelPath::Fastest);
+// The same rotated copy over the pixels all three bitmaps have, where a pixel without a source takes the
+// pixel of `old` instead of keeping its own: in one pass, the result of a copy of `old` and then CopyRotated.
+// `target` may be `old`.
+void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, const TPoint& pivot,
+                 double cosine, double sine, TPixelPath path = TPixelPath::Fastest);
 
 }  // namespace imagesaver::raster

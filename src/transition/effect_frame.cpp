@@ -41,7 +41,10 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
   // copies leave uncovered (a reveal covers all that the previous frame wrote).
   const bool deferred = drawsEffect && !beforeEffect && stale != nullptr && !stale->IsEverything() &&
                         snapshot.Size() == screen.Size();
-  if (!deferred) RestoreSnapshot(screen, snapshot, stale);
+  // Any other effect frame restores the whole screen when the effect first reaches it, which an effect
+  // that overwrites all of it spares.
+  const bool postponed = drawsEffect && !beforeEffect && !deferred && snapshot.Size() == screen.Size();
+  if (!deferred && !postponed) RestoreSnapshot(screen, snapshot, stale);
   const raster::TRegion staleArea = deferred ? stale->Within(screen.Bounds()) : raster::TRegion();
   // Until this frame is drawn (a hook or an effect may fail half-way), nothing is known about the screen.
   raster::TWrittenArea previous;
@@ -68,6 +71,9 @@ TFrameContent DrawEffectFrame(raster::TBitmap& screen, const raster::TBitmap& sn
   } else if (deferred) {
     RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress, snapshot, staleArea),
               wrote, &changed);
+  } else if (postponed) {
+    RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress, snapshot), wrote,
+              nullptr);
   } else {
     RunEffect(*effect, TEffectFrame(screen, picture, picture.Bounds(), step, progress), wrote, nullptr);
   }

@@ -30,8 +30,30 @@ TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& pictu
   writes_.DeferRestore(snapshot, std::move(stale));
 }
 
+TEffectFrame::TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r,
+                           uint16_t step, int32_t progress, const raster::TBitmap& snapshot)
+    : TEffectFrame(screen, picture, r, step, progress) {
+  writes_.PostponeRestore(snapshot);
+}
+
+const raster::TBitmap& TEffectFrame::Old() const {
+  return writes_.Old() != nullptr ? *writes_.Old() : Screen.bitmap_;
+}
+
+raster::TBitmap& TEffectFrame::OverwriteAll() const {
+  const raster::TRect area = R.Intersected(Screen.Bounds());
+  // Restores only what lies outside the area, before the effect writes.
+  writes_.Overwritten(area);
+  writes_.Settle(Screen.bitmap_);
+  writes_.DirectAccess = writes_.Touched = true;
+  writes_.Declared.Add(area);
+  writes_.Changed.Add(area);
+  return Screen.bitmap_;
+}
+
 void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) const {
   if (!writes_.IsDeferred()) {
+    writes_.Settle(Screen.bitmap_);
     writes_.Declared.Add(raster::StretchCopy(Screen.bitmap_, to, Picture, from));
     return;
   }
@@ -46,7 +68,13 @@ void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) cons
 
 void TEffectFrame::Draw(const raster::TRegion& region) const {
   const raster::TRect area = R.Intersected(Screen.Bounds()).Intersected(Picture.Bounds());
-  raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  if (const raster::TBitmap* old = writes_.TakePostponedRestore()) {
+    // The whole restore is still to come: made in the same pass, around the region.
+    raster::DrawThroughRegionOver(Screen.bitmap_, Picture, *old, region, area);
+  } else {
+    if (!writes_.IsDeferred()) writes_.Settle(Screen.bitmap_);
+    raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
+  }
   const raster::TRegion drawn = region & raster::TRegion(area);
   writes_.Declared.Add(drawn);
   if (writes_.IsDeferred()) {
@@ -84,13 +112,33 @@ int32_t TEffectFrame::Random(int32_t range) {
 
 void TFrameWrites::DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale) {
   deferred_ = true;
-  snapshot_ = &snapshot;
+  old_ = snapshot_ = &snapshot;
   stale_ = std::move(stale);
   overwritten_ = raster::TWrittenArea();
 }
 
+void TFrameWrites::PostponeRestore(const raster::TBitmap& snapshot) {
+  old_ = snapshot_ = &snapshot;
+  stale_ = raster::TRegion(snapshot.Bounds());
+  overwritten_ = raster::TWrittenArea();
+}
+
+const raster::TBitmap* TFrameWrites::TakePostponedRestore() {
+  if (deferred_ || snapshot_ == nullptr || !overwritten_.IsEmpty()) return nullptr;
+  const raster::TBitmap* snapshot = snapshot_;
+  snapshot_ = nullptr;
+  stale_ = raster::TRegion();
+  return snapshot;
+}
+
 void TFrameWrites::Settle(raster::TBitmap& screen) {
   if (snapshot_ == nullptr) return;
+  if (!deferred_ && overwritten_.IsEmpty()) {
+    raster::DrawBitmap(screen, {0, 0}, *snapshot_);
+    snapshot_ = nullptr;
+    stale_ = raster::TRegion();
+    return;
+  }
   const raster::TRegion covered = overwritten_.Within(screen.Bounds());
   const raster::TRegion restore = stale_ ^ (stale_ & covered);
   raster::DrawThroughRegion(screen, *snapshot_, restore, screen.Bounds());

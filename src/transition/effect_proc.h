@@ -27,7 +27,15 @@ class TFrameWrites {
 
   // Defers restoring `stale` (inside the screen) from `snapshot`, which has the screen's size.
   void DeferRestore(const raster::TBitmap& snapshot, raster::TRegion stale);
+  // Postpones the whole restore of the screen from `snapshot` (of the screen's size) until the effect first
+  // reaches the screen; nothing of what the screen held before is tracked.
+  void PostponeRestore(const raster::TBitmap& snapshot);
   bool IsDeferred() const { return deferred_; }
+  // The snapshot of a postponed whole restore not made yet, handed to a drawing that writes every pixel of
+  // the screen itself (the frame counts as settled from then on); null otherwise.
+  const raster::TBitmap* TakePostponedRestore();
+  // The old content the screen is restored from, or null when the screen already holds it.
+  const raster::TBitmap* Old() const { return old_; }
   bool IsSettled() const { return snapshot_ == nullptr; }
   // Notes pixels the effect has overwritten completely, whatever they held before.
   void Overwritten(const raster::TRect& rect) { overwritten_.Add(rect); }
@@ -38,6 +46,7 @@ class TFrameWrites {
 
  private:
   bool deferred_ = false;
+  const raster::TBitmap* old_ = nullptr;
   const raster::TBitmap* snapshot_ = nullptr;
   raster::TRegion stale_;
   raster::TWrittenArea overwritten_;
@@ -96,6 +105,10 @@ class TFrameScreen {
 // Touch, before or after writing; one that declares nothing is taken to have written the whole screen,
 // which is always correct and only slower. The control may leave parts of the previous frame on `Screen`
 // until the effect first reaches its pixels; the effect never sees them.
+//
+// An effect that computes every pixel of R from the old content and the new picture alone (a blend, a
+// rotated copy that keeps the old pixel where it has no source) reads the old content from Old() and writes
+// into OverwriteAll(), which spares the frame restoring a screen that is about to be overwritten.
 struct TEffectFrame {
   TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
                int32_t progress);
@@ -103,6 +116,10 @@ struct TEffectFrame {
   // size): the restore happens only where the effect does not draw over it. FinishFrame completes it.
   TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
                int32_t progress, const raster::TBitmap& snapshot, raster::TRegion stale);
+  // A frame whose screen does not hold the old content yet: it is restored from `snapshot` (of the screen's
+  // size) when the effect first reaches the screen, unless the effect overwrites all of it.
+  TEffectFrame(raster::TBitmap& screen, const raster::TBitmap& picture, const raster::TRect& r, uint16_t step,
+               int32_t progress, const raster::TBitmap& snapshot);
   TEffectFrame(const TEffectFrame&) = delete;
   TEffectFrame& operator=(const TEffectFrame&) = delete;
 
@@ -117,6 +134,13 @@ struct TEffectFrame {
   // Declares that the effect wrote (or may have written) `area` of the screen by itself. Areas outside the
   // screen are cut away; a reversed rectangle counts by the pixels it spans.
   void Touch(const raster::TRect& area) const;
+  // The old content, of the screen's size: the snapshot the screen is restored from, or the screen itself
+  // when it already holds it (then it is the very bitmap OverwriteAll returns).
+  const raster::TBitmap& Old() const;
+  // Declares that the effect writes every pixel of R (cut to the screen) itself, each computed from Old() and
+  // Picture only, and returns the screen for that. What the screen held there is not restored first, so it
+  // must not be read; the rest of the screen holds the old content.
+  raster::TBitmap& OverwriteAll() const;
   // A uniform integer in [0, range) from the program's single random generator (0 when range is not
   // positive); the random effects draw all their numbers through this.
   static int32_t Random(int32_t range);

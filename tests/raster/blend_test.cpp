@@ -51,22 +51,30 @@ TBitmap Noise(int32_t width, int32_t height, uint32_t seed) {
   return bitmap;
 }
 
+// In place, and written into a third bitmap (whose padding stays its own) from the same two inputs.
 TEST(BlendTest, WholeBitmapsOfAwkwardSizesBlendRowByRowAndKeepThePadding) {
   const TSize sizes[] = {{1, 1}, {2, 1000}, {1000, 2}, {37, 5}, {641, 3}};
   for (const TPixelPath path : kPaths) {
     if (!IsPixelPathAvailable(path)) continue;
     for (const TSize size : sizes) {
-      for (const int percent : {1, 50, 99}) {
+      for (const int percent : {0, 1, 50, 99, 100}) {
         TBitmap target = Noise(size.Width, size.Height, 1);
         const TBitmap before = target;
         const TBitmap source = Noise(size.Width, size.Height, 2);
         BlendBitmaps(target, source, percent, path);
+        TBitmap apart = Noise(size.Width, size.Height, 3);
+        const TBitmap apartBefore = apart;
+        BlendBitmaps(apart, before, source, percent, path);
         for (int32_t y = 0; y < size.Height; ++y) {
           for (int32_t i = 0; i < target.Stride(); ++i) {
+            const bool pixel = i < size.Width * 3;
             const int expected =
-                i < size.Width * 3 ? Formula(before.Row(y)[i], source.Row(y)[i], percent) : before.Row(y)[i];
+                pixel ? Formula(before.Row(y)[i], source.Row(y)[i], percent) : before.Row(y)[i];
             ASSERT_EQ(target.Row(y)[i], expected)
                 << size.Width << "x" << size.Height << " at " << percent << "%, row " << y << ", byte " << i;
+            ASSERT_EQ(apart.Row(y)[i], pixel ? expected : apartBefore.Row(y)[i])
+                << "apart, " << size.Width << "x" << size.Height << " at " << percent << "%, row " << y
+                << ", byte " << i;
           }
         }
       }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "raster/region.h"
@@ -252,6 +253,18 @@ TEST(DrawThroughRegionTest, SpansOfEveryShortWidthCopyExactlyTheirPixels) {
         } else {
           EXPECT_EQ(screen.Pixel(x, y), kOldColour) << x << "," << y;
         }
+      }
+    }
+    // Drawn over a background in one pass: the same as the background copied first, for a lattice and for
+    // a region of few spans per row, whole and clipped.
+    const TRegion few = TRegion::FromRects(std::span(rects).first(4));
+    for (const TRegion* shape : {&region, &few}) {
+      for (const TRect clip : {screen.Bounds(), TRect{2, 1, 50, 7}}) {
+        TBitmap expected = PlainPicture(61, 8);
+        DrawThroughRegion(expected, CodedPicture(61, 8), *shape, clip);
+        TBitmap over(61, 8);
+        DrawThroughRegionOver(over, CodedPicture(61, 8), PlainPicture(61, 8), *shape, clip);
+        EXPECT_EQ(over, expected) << (shape == &few ? "few spans" : "lattice") << ", clip " << clip.Left;
       }
     }
   }

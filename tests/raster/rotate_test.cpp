@@ -1,5 +1,6 @@
 // The rotated copy on every path against the pixel-by-pixel definition, whole frame against whole frame:
-// pivots at the corners, inside and far outside, angles of every quadrant, pictures down to one pixel.
+// pivots at the corners, inside and far outside, angles of every quadrant, pictures down to one pixel; in
+// place and from a separate old bitmap.
 #include "raster/rotate.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,12 @@ TEST(RotateTest, EveryPathLandsOnTheSourcePixelOfTheDirectFormula) {
           const double c = std::cos(theta), s = std::sin(theta);
           TBitmap screen = PlainPicture(w, h);
           CopyRotated(screen, picture, pivot, c, s, path);
-          ASSERT_EQ(screen, DirectRotation(PlainPicture(w, h), picture, pivot, c, s));
+          const TBitmap expected = DirectRotation(PlainPicture(w, h), picture, pivot, c, s);
+          ASSERT_EQ(screen, expected);
+          // Written into a bitmap of other content, with the kept pixels taken from the old one.
+          TBitmap apart = CodedPicture(w, h);
+          CopyRotated(apart, PlainPicture(w, h), picture, pivot, c, s, path);
+          ASSERT_EQ(apart, expected) << "from a separate old bitmap";
         }
       }
     }

@@ -87,6 +87,62 @@ TEST(FrameRestoreTest, PartialRestoresGiveTheFramesOfWholeRestoresForEveryEffect
   }
 }
 
+// A frame whose restore waits for the effect (and is skipped by an effect that overwrites the whole screen
+// from the old content) against the plain order: the snapshot copied into the screen, then the effect.
+TEST(FrameRestoreTest, PostponedRestoresGiveTheFramesOfARestoreBeforeTheEffect) {
+  const raster::TSize sizes[] = {{64, 48}, {37, 53}, {1, 1}};
+  for (const raster::TSize size : sizes) {
+    const TBitmap snapshot = PatternedSnapshot(size.Width, size.Height);
+    const TBitmap picture = test::CodedPicture(size.Width, size.Height);
+    for (int index = 1; index <= kEffectCount; ++index) {
+      if (!IsEffectAvailable(index)) continue;
+      for (const int32_t progress : {1, 30, 50, 99}) {
+        SCOPED_TRACE(testing::Message() << "effect " << index << " on " << size.Width << "x" << size.Height
+                                        << " at progress " << progress);
+        TBitmap postponed = picture;  // the previous frame's content
+        platform::RandomSeed(static_cast<uint64_t>(progress));
+        DrawEffectFrame(postponed, snapshot, picture, index, 4, progress);
+        TBitmap plain = snapshot;
+        platform::RandomSeed(static_cast<uint64_t>(progress));
+        const TEffectFrame frame(plain, picture, picture.Bounds(), 4, progress);
+        FindEffect(index)->Proc(frame);
+        frame.FinishFrame();
+        ASSERT_EQ(postponed, plain);
+      }
+    }
+  }
+}
+
+// An effect that overwrites only part of the screen: the rest shows the snapshot, whether the restore was
+// postponed or deferred, and the frame reports the part it overwrote.
+TEST(FrameRestoreTest, OverwritingPartOfTheScreenRestoresTheRest) {
+  const TBitmap snapshot = PatternedSnapshot(20, 10);
+  const TBitmap picture = test::CodedPicture(20, 10);
+  const TRect part{3, 2, 11, 7};
+  TBitmap expected = snapshot;
+  for (int32_t y = part.Top; y < part.Bottom; ++y) {
+    for (int32_t x = part.Left; x < part.Right; ++x) expected.SetPixel(x, y, 0);
+  }
+  for (const bool deferred : {false, true}) {
+    TBitmap screen = picture;
+    const auto draw = [&](const TEffectFrame& f) {
+      EXPECT_EQ(&f.Old(), &snapshot);
+      raster::TBitmap& out = f.OverwriteAll();
+      for (int32_t y = part.Top; y < part.Bottom; ++y) {
+        for (int32_t x = part.Left; x < part.Right; ++x) out.SetPixel(x, y, 0);
+      }
+      f.FinishFrame();
+      EXPECT_EQ(f.Writes().Within(screen.Bounds()).Extents(), part);
+    };
+    if (deferred) {
+      draw(TEffectFrame(screen, picture, part, 4, 50, snapshot, raster::TRegion(TRect{0, 0, 20, 10})));
+    } else {
+      draw(TEffectFrame(screen, picture, part, 4, 50, snapshot));
+    }
+    EXPECT_EQ(screen, expected) << (deferred ? "deferred" : "postponed");
+  }
+}
+
 TEST(FrameRestoreTest, ARevealChangesItsStripAndAHookOrAMissingEffectCountsAsWritingEverything) {
   const TBitmap snapshot = PatternedSnapshot(20, 10);
   const TBitmap picture = test::CodedPicture(20, 10);

@@ -32,6 +32,23 @@ void PivotPicture(raster::TBitmap& Screen, const raster::TBitmap& Picture, int32
 
 namespace {
 
+// Fade and the pivots compute every pixel from the old content and the new picture: when the new picture
+// covers the whole screen, they read the old content where it is kept and write the screen in one pass,
+// without restoring it first.
+bool OverwritesScreen(const TEffectFrame& f) {
+  return f.Picture.Size() == f.Screen.Size() && f.R == f.Screen.Bounds();
+}
+
+void Pivot(const TEffectFrame& f, int32_t px, int32_t py) {
+  const double theta = PivotAngle(f.Progress);
+  if (!OverwritesScreen(f)) {
+    PivotPicture(f.Screen, f.Picture, px, py, theta);
+    return;
+  }
+  const raster::TBitmap& old = f.Old();
+  raster::CopyRotated(f.OverwriteAll(), old, f.Picture, {px, py}, std::cos(theta), std::sin(theta));
+}
+
 // One axis of the speckle front: `extent` is how far the solid front reaches along an axis `length` long,
 // `across` the length of the other axis, along which the rows (or columns) are laid.
 struct TSpeckleAxis {
@@ -122,23 +139,28 @@ TRegion BuildRandomSquareRegion(int32_t W, int32_t H, int32_t P) {
 }
 
 void Fade(const TEffectFrame& f) {
-  BlendPictures(f.Screen, f.Picture, f.Progress);
+  if (!OverwritesScreen(f)) {
+    BlendPictures(f.Screen, f.Picture, f.Progress);
+    return;
+  }
+  const raster::TBitmap& old = f.Old();
+  raster::BlendBitmaps(f.OverwriteAll(), old, f.Picture, f.Progress);
 }
 
 void PivotFromTopLeft(const TEffectFrame& f) {
-  PivotPicture(f.Screen, f.Picture, -1, -1, PivotAngle(f.Progress));
+  Pivot(f, -1, -1);
 }
 
 void PivotFromBottomLeft(const TEffectFrame& f) {
-  PivotPicture(f.Screen, f.Picture, -1, f.H, PivotAngle(f.Progress));
+  Pivot(f, -1, f.H);
 }
 
 void PivotFromTopRight(const TEffectFrame& f) {
-  PivotPicture(f.Screen, f.Picture, f.W, -1, PivotAngle(f.Progress));
+  Pivot(f, f.W, -1);
 }
 
 void PivotFromBottomRight(const TEffectFrame& f) {
-  PivotPicture(f.Screen, f.Picture, f.W, f.H, PivotAngle(f.Progress));
+  Pivot(f, f.W, f.H);
 }
 
 void SpeckleAppearFromRight(const TEffectFrame& f) {

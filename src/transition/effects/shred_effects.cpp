@@ -19,7 +19,15 @@ class TShredPieces {
  public:
   TShredPieces(std::vector<TRect>& pieces, bool columns) : pieces_(pieces), columns_(columns) {}
 
-  void Add(int32_t from, int32_t top, int32_t to, int32_t bottom) {
+  // `sure` is where the piece's fixed end meets its jittered part; a column piece is given in two parts cut
+  // there (the same pixels), so that the parts on the fixed side share their rows with every other column
+  // and the region is built from far fewer differing rows.
+  void Add(int32_t from, int32_t top, int32_t to, int32_t bottom, int32_t sure) {
+    if (columns_ && from < sure && sure < to) {
+      pieces_.push_back(TRect{top, from, bottom, sure});
+      pieces_.push_back(TRect{top, sure, bottom, to});
+      return;
+    }
     pieces_.push_back(columns_ ? TRect{top, from, bottom, to} : TRect{from, top, to, bottom});
   }
 
@@ -47,15 +55,15 @@ void AddShreds(std::vector<TRect>& pieces, int32_t extent, int32_t length, int32
   for (int32_t t = 0; t < across; t += 5) {
     const int32_t b = t + bandHeight;
     if (kind == 1) {
-      shreds.Add(length - extent + Jitter(c), t, length, b);
+      shreds.Add(length - extent + Jitter(c), t, length, b, length - extent + c);
     } else if (kind == 2) {
-      shreds.Add(0, t, extent + Jitter(c), b);
+      shreds.Add(0, t, extent + Jitter(c), b, extent - c);
     } else if (kind == 3) {
-      shreds.Add((length - extent + Jitter(c)) / 2, t, length / 2, b);
-      shreds.Add(length / 2, t, (length + extent + Jitter(c)) / 2, b);
+      shreds.Add((length - extent + Jitter(c)) / 2, t, length / 2, b, (length - extent + c) / 2);
+      shreds.Add(length / 2, t, (length + extent + Jitter(c)) / 2, b, (length + extent - c) / 2);
     } else if (kind == 4) {
-      shreds.Add(length - (extent + Jitter(c)) / 2, t, length, b);
-      shreds.Add(0, t, (extent + Jitter(c)) / 2, b);
+      shreds.Add(length - (extent + Jitter(c)) / 2, t, length, b, length - (extent - c) / 2);
+      shreds.Add(0, t, (extent + Jitter(c)) / 2, b, (extent - c) / 2);
     }
   }
 }
