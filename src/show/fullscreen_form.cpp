@@ -175,14 +175,15 @@ void TFullscreenForm::MouseTimerTimer() {
 void TFullscreenForm::TryExit() {
   platform::SetTopmost(HandleOf(this), false);
   platform::ShowCursor(true);
-  if (PasswordAllowsExit(true)) {
-    // The closing lets the window go and shows the cursor; nothing may raise the window or hide the
-    // cursor again after it.
+  const bool allowed = PasswordAllowsExit(true);
+  if (!SaverSetting().ShowCursor) platform::ShowCursor(false);
+  if (allowed) {
+    // The closing lets the window go and shows the cursor for good; nothing may raise the window again
+    // after it.
     close();
     return;
   }
   platform::SetTopmost(HandleOf(this), true);
-  if (!SaverSetting().ShowCursor) platform::ShowCursor(false);
   mouseMoveAllowance_ = kMouseMoveAllowance;
 }
 
