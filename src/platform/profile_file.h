@@ -1,6 +1,6 @@
 // Profile (INI) files: our stand-in for the Windows profile-file service the settings store relies on.
-// Reads compare sections and keys without regard to case; writes replace one line and keep the rest byte for
-// byte.
+// Reads compare sections and keys without regard to case and take malformed lines as that service does;
+// writes replace one line and keep the rest byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ class ProfileFile {
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
   // The key names of the first section of this name, in file order, as far as the listing buffer reaches.
+  // Key lines without "=" are left out; a key with an empty name ends the listing, as it does the platform's.
   std::vector<std::string> ReadSection(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
   // A key with an empty value counts as present; a key line without "=" does not.

@@ -18,6 +18,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::size_t OpenDescriptors() {
   const std::filesystem::directory_iterator entries("/proc/self/fd");
   return static_cast<std::size_t>(std::distance(entries, std::filesystem::directory_iterator()));
@@ -100,8 +112,9 @@ TEST_F(SoundPlayerTest, HundredsOfPlaybacksKeepDescriptorsAndMemoryFlat) {
   const long resident = ResidentKilobytes();
   for (int i = 0; i < 300; ++i) ASSERT_NO_FATAL_FAILURE(playOnce());
   EXPECT_LE(OpenDescriptors(), descriptors);
-  // A leak of one pipeline per playback would add tens of megabytes here.
-  EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);
+  // A leak of one pipeline per playback would add tens of megabytes here. AddressSanitizer holds freed
+  // memory back in its quarantine, so there only the descriptors tell.
+  if (!kAddressSanitizer) EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);
 }
 
 }  // namespace
