@@ -152,7 +152,7 @@ bool NameIsFile(int folder, const char* name, int fd) {
 // live writer. Only regular files of our own user with our prefix are touched.
 void RemoveStaleTemporaries(const std::string& folder) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return;  // absorbed: the save itself has succeeded; the next one tries again
+  if (!dir) return;  // absorbed: the save goes on; the next one tries again
   const int dirFd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
     if (!IsTemporaryName(entry->d_name)) continue;
@@ -241,6 +241,8 @@ Replaced FillAndRename(Temporary temp, const std::string& folder, const std::str
 // the old file or the new one, never a torn one.
 bool ReplaceFile(const std::string& target, const std::string& content, mode_t mode) {
   const std::string folder = FolderOf(target);
+  // First, so that the space held by killed saves' leftovers is free again even for a save that fails.
+  RemoveStaleTemporaries(folder);
   Replaced result = Replaced::NoName;
   if (auto temp = CreateUnnamedTemporary(folder)) {
     result = FillAndRename(std::move(*temp), folder, target, content, mode);
@@ -251,7 +253,6 @@ bool ReplaceFile(const std::string& target, const std::string& content, mode_t m
   }
   if (result != Replaced::Done) return false;
   SyncFolder(folder);
-  RemoveStaleTemporaries(folder);
   return true;
 }
 

@@ -114,7 +114,9 @@ TEST_F(SoundPlayerTest, HundredsOfPlaybacksKeepDescriptorsAndMemoryFlat) {
   EXPECT_LE(OpenDescriptors(), descriptors);
   // A leak of one pipeline per playback would add tens of megabytes here. AddressSanitizer holds freed
   // memory back in its quarantine, so there only the descriptors tell.
-  if (!kAddressSanitizer) EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);
+  if (!kAddressSanitizer) {
+    EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);
+  }
 }
 
 }  // namespace
