@@ -18,16 +18,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
+// The sanitizers hold memory of their own (freed blocks in quarantine, shadow memory), so there only the
+// descriptors tell.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitized = false;
 #endif
 #else
-constexpr bool kAddressSanitizer = false;
+constexpr bool kSanitized = false;
 #endif
 
 std::size_t OpenDescriptors() {
@@ -112,9 +114,8 @@ TEST_F(SoundPlayerTest, HundredsOfPlaybacksKeepDescriptorsAndMemoryFlat) {
   const long resident = ResidentKilobytes();
   for (int i = 0; i < 300; ++i) ASSERT_NO_FATAL_FAILURE(playOnce());
   EXPECT_LE(OpenDescriptors(), descriptors);
-  // A leak of one pipeline per playback would add tens of megabytes here. AddressSanitizer holds freed
-  // memory back in its quarantine, so there only the descriptors tell.
-  if (!kAddressSanitizer) {
+  // A leak of one pipeline per playback would add tens of megabytes here.
+  if (!kSanitized) {
     EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);
   }
 }
