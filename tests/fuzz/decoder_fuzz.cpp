@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const bool ready = init() != 0;
   if (!ready || size > (1u << 24)) return 0;
   MemoryStream stream{data, static_cast<int32_t>(size), 0};
+  // Set by the library's playback thread with an atomic store, up to Close: it must live until then (the
+  // thread may report the end just after the player mode says so).
+  uint8_t ended = 0;
   SetOutputDevice(MPEGDLL_OUTPUT_PCMFILE, "/dev/null");
   Open(nullptr, 1, OpenStream, CloseStream, RestartStream, ReadStream, SeekStream, StreamSize, &stream);
   CheckError();
@@ -72,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     GetBitrate();
     Seek(length / 2);
     CheckError();
-    uint8_t ended = 0;  // set by the library's playback thread with an atomic store
     if (Play(0, 0, &ended) == 0) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (__atomic_load_n(&ended, __ATOMIC_ACQUIRE) == 0 && GetPlayerMode() == MPEGDLL_MODE_PLAYING) {
