@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build tools and test frameworks
   build-essential cmake ninja-build pkg-config git clang-format
+  # fuzz targets: clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # user interface, pictures
   qt6-base-dev libqt6opengl6-dev libgl-dev

@@ -1,6 +1,6 @@
 // Profile (INI) files: our stand-in for the Windows profile-file service the settings store relies on.
-// Reads compare sections and keys without regard to case; writes replace one line and keep the rest byte for
-// byte.
+// Reads compare sections and keys without regard to case and take malformed lines as that service does;
+// writes replace one line and keep the rest byte for byte.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,9 @@ inline constexpr std::size_t kProfileKeyListBytes = 16384;
 // hexadecimal digits (32 bits, wrapping into the signed range). Anything else gives no value.
 std::optional<int32_t> ParseProfileInteger(std::string_view text);
 
-// One settings file, read once into memory and rewritten whole, crash-safely, on every write.
+// One settings file, read once into memory and rewritten whole, crash-safely, on every write (or once for a
+// batch of writes). A save writes a temporary file beside the settings file and renames it over the old one;
+// temporaries left by an earlier save that was killed are removed by the next one.
 class ProfileFile {
  public:
   // A missing or unreadable file reads as empty; it is created by the first write.
@@ -34,9 +36,10 @@ class ProfileFile {
   bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
   // The key names of the first section of this name, in file order, as far as the listing buffer reaches.
+  // Key lines without "=" are left out; a key with an empty name ends the listing, as it does the platform's.
   std::vector<std::string> ReadSection(std::string_view section) const;
   bool SectionExists(std::string_view section) const;
-  // A key with an empty value counts as present.
+  // A key with an empty value counts as present; a key line without "=" does not.
   bool ValueExists(std::string_view section, std::string_view key) const;
 
   // Replaces the key's value where it stands, or appends the key to its section, or appends the section.
@@ -47,6 +50,13 @@ class ProfileFile {
 
   // Reads the file again from disk.
   void Reload();
+
+  // A batch of writes saved as one: between BeginUpdate and EndUpdate, writes change only what reads see;
+  // EndUpdate writes the whole file once, as one crash-safe replacement. Batches nest; the outermost
+  // EndUpdate writes. When that write fails, the batch's changes are dropped, the file on disk stays as it
+  // was, and EndUpdate returns false.
+  void BeginUpdate();
+  bool EndUpdate();
 
  private:
   struct Line {
@@ -59,14 +69,20 @@ class ProfileFile {
     std::optional<std::size_t> keyLine;      // the first line of the key in that section
   };
 
+  void ReadLines();
   Located Locate(std::string_view section, std::string_view key) const;
   std::optional<std::string> FindValue(std::string_view section, std::string_view key) const;
   std::string NewLineEnding() const;
   bool Persist(const std::vector<Line>& lines) const;
 
+  bool Commit(std::vector<Line> lines);
+
   std::string path_;
   std::vector<Line> lines_;
-  bool unreadable_ = false;  // the file exists but could not be read: never overwrite it
+  int updateDepth_ = 0;         // BeginUpdate calls not yet ended
+  bool updatePending_ = false;  // the batch changed something
+  std::vector<Line> saved_;     // the lines as on disk when the batch began
+  bool unreadable_ = false;     // the file exists but could not be read: never overwrite it
 };
 
 }  // namespace imagesaver::platform

@@ -302,12 +302,15 @@ void LoadSettings() {
 bool SaveSettings() {
   ProfileFile& file = SettingsFile();
   const TSaverSetting& setting = SaverSetting();
+  // One batch: the file is replaced once with every key, so a crash leaves all old keys or all new ones.
+  file.BeginUpdate();
+  bool written = true;
   for (const Field& field : kFields) {
-    if (!field.saved) continue;
-    // Absorbed: a key that cannot be written ends the save quietly; the keys before it stay written.
-    if (!file.WriteString(field.section, field.key, SavedText(field, setting))) return false;
+    if (field.saved)
+      written = file.WriteString(field.section, field.key, SavedText(field, setting)) && written;
   }
-  return true;
+  // Absorbed: a file that cannot be written stays as it was.
+  return file.EndUpdate() && written;
 }
 
 std::vector<std::string> DescribeSettings(const TSaverSetting& setting) {

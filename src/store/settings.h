@@ -161,7 +161,8 @@ std::vector<std::string>& CaptionKeys();
 void LocateFiles();
 // Fills the store from the settings file.
 void LoadSettings();
-// Writes the store back; stops silently at the first key that cannot be written. False when it stopped.
+// Writes the store back as one replacement of the file; false, leaving the file as it was, when it cannot be
+// written.
 bool SaveSettings();
 
 TEffectSet ParseEffectSet(std::string_view text);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -155,7 +156,12 @@ class MpegDllTest : public ::testing::Test {
     return static_cast<int64_t>(std::filesystem::file_size(pcm_)) / kPcmFrameBytes;
   }
 
+  // A stream the library may use until the fixture closes it: owned here, so it outlives the library's
+  // last callback, which comes from Close when the fixture ends (after the test body's own variables).
+  MemoryStream& NewStream() { return streams_.emplace_back(); }
+
   static test::Mp3Tone* tone_;
+  std::deque<MemoryStream> streams_;  // declared before the library, so destroyed after it
   Library lib_;
   test::TempFolder folder_;
   std::string pcm_ = folder_ / "out.pcm";
@@ -214,7 +220,7 @@ TEST_F(MpegDllTest, StreamModeDecodesAsFileModeAndClosesTheStream) {
   lib_.close();
 
   endFlag_ = 0;
-  MemoryStream stream;
+  MemoryStream& stream = NewStream();
   OpenStream(stream);
   ASSERT_EQ(lib_.lastError(), MPEGDLL_OK);
   EXPECT_NEAR(lib_.length(), 1000, 30);
@@ -226,7 +232,7 @@ TEST_F(MpegDllTest, StreamModeDecodesAsFileModeAndClosesTheStream) {
 }
 
 TEST_F(MpegDllTest, PlaysPausesAndStopsOnItsOwnThread) {
-  MemoryStream stream;
+  MemoryStream& stream = NewStream();
   OpenStream(stream);
   stream.allowed = 8000;  // about half a second of the tone
   ASSERT_EQ(lib_.play(0, 0, &endFlag_), 0);
@@ -252,7 +258,7 @@ TEST_F(MpegDllTest, PlaysPausesAndStopsOnItsOwnThread) {
 }
 
 TEST_F(MpegDllTest, StopEndsPlaybackWithoutTheEndFlagAndRestartPlaysAgain) {
-  MemoryStream stream;
+  MemoryStream& stream = NewStream();
   OpenStream(stream);
   stream.allowed = 8000;
   ASSERT_EQ(lib_.play(0, 0, &endFlag_), 0);
@@ -272,7 +278,7 @@ TEST_F(MpegDllTest, StopEndsPlaybackWithoutTheEndFlagAndRestartPlaysAgain) {
 }
 
 TEST_F(MpegDllTest, NonSeekableStreamsRestartThroughTheirCallback) {
-  MemoryStream stream;
+  MemoryStream& stream = NewStream();
   stream.nonseekable = true;
   OpenStream(stream);
   ASSERT_EQ(lib_.lastError(), MPEGDLL_OK);
@@ -295,7 +301,7 @@ TEST_F(MpegDllTest, NonSeekableStreamsRestartThroughTheirCallback) {
 }
 
 TEST_F(MpegDllTest, AStreamThatCannotBeReadIsAnInputError) {
-  MemoryStream stream;
+  MemoryStream& stream = NewStream();
   stream.data = "ID3";
   lib_.open(nullptr, 1, MemoryStream::Open, MemoryStream::Close, MemoryStream::Restart, MemoryStream::Read,
             MemoryStream::Seek, MemoryStream::Size, &stream);

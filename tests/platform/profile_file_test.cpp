@@ -1,14 +1,17 @@
 // Profile files: reading rules, writes that keep every other byte, crash-safe and refused writes.
 #include "platform/profile_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "support/temp_folder.h"
 
@@ -18,6 +21,12 @@ namespace {
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
+
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
 
 TEST(ParseProfileIntegerTest, AcceptsDecimalAndHexadecimalForms) {
   struct Case {
@@ -71,6 +80,55 @@ TEST(ProfileFileTest, ReadsWithoutRegardToCaseTrimmedAndUnquoted) {
   EXPECT_EQ(file.ReadSection("set"),
             (std::vector<std::string>{"ImageSize", "ScrName", "Quote", "Half", "Empty", "Dup", "Dup"}));
   EXPECT_TRUE(file.ReadSection("Nowhere").empty());
+}
+
+// Malformed lines read as the platform's profile service reads them (found by asking it the same queries).
+TEST(ProfileFileTest, MalformedLinesReadAsThePlatformReadsThem) {
+  struct Case {
+    const char* content;
+    const char* section;
+    const char* key;  // nullptr: list the section's keys, each as <name>
+    const char* expected;
+  };
+  const Case cases[] = {
+      // A "[" without "]" is no header: it is skipped and the lines after it stay in the section before.
+      {"[A]\nx=1\n[B\ny=2\n", "A", "y", "2"},
+      {"[A]\nx=1\n[B\ny=2\n", "B", "y", "<d>"},
+      {"[A]\nx=1\n[B\ny=2\n", "A", nullptr, "<x><y>"},
+      {"[B\ny=2\n[C]\n", "B", "y", "<d>"},
+      // Whatever follows the closing bracket is ignored.
+      {"[A] ; note\nx=1\n", "A", "x", "1"},
+      {"[A]tail\nx=1\n", "A", "x", "1"},
+      // A line without "=" is a key without a value: not listed, read as the fallback, hiding a later one.
+      {"[A]\nk\nk=5\nj=6\n", "A", "k", "<d>"},
+      {"[A]\nk\nk=5\nj=6\n", "A", nullptr, "<k><j>"},
+      // A key with an empty name ends the listing; reads of the keys after it still find them.
+      {"[A]\nx=1\n=2\ny=3\n", "A", nullptr, "<x>"},
+      {"[A]\nx=1\n = 2\ny=3\n", "A", "y", "3"},
+      // Only ";" starts a comment.
+      {"[A]\n#k=1\n;j=2\n", "A", nullptr, "<#k>"},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    WriteFile(folder / "s", c.content);
+    const ProfileFile file(folder / "s");
+    std::string answer;
+    if (c.key) {
+      answer = file.ReadString(c.section, c.key, "<d>");
+    } else {
+      for (const auto& name : file.ReadSection(c.section)) answer += "<" + name + ">";
+    }
+    EXPECT_EQ(answer, c.expected) << c.content << " [" << c.section << "] " << (c.key ? c.key : "(list)");
+  }
+}
+
+TEST(ProfileFileTest, WritingAKeyWithoutValueGivesItOne) {
+  TempFolder folder;
+  WriteFile(folder / "s", "[A]\nk\nk=5\n");
+  ProfileFile file(folder / "s");
+  EXPECT_FALSE(file.ValueExists("A", "k"));
+  ASSERT_TRUE(file.WriteString("A", "K", "7"));
+  EXPECT_EQ(ReadFile(folder / "s"), "[A]\nk=7\nk=5\n");
 }
 
 TEST(ProfileFileTest, BooleansAreIntegers) {
@@ -219,6 +277,80 @@ TEST(ProfileFileTest, WritesThroughALinkKeepTheLink) {
   ASSERT_TRUE(file.WriteString("Set", "A", "2"));
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
   EXPECT_EQ(ReadFile(folder / "real"), "[Set]\nA=2\n");
+}
+
+TEST(ProfileFileTest, ASaveRemovesTemporariesOfKilledSavesButNoLiveOnesOrOthers) {
+  TempFolder folder;
+  WriteFile(folder / "s", "[Set]\nA=1\n");
+  WriteFile(folder / ".imagesaver-Stale1", "[Set]\nA=half");
+  WriteFile(folder / ".imagesaver-Live01", "[Set]\nA=being written");
+  WriteFile(folder / ".imagesaver-toolong", "not ours");
+  WriteFile(folder / "picture.jpg", "not ours");
+  std::filesystem::create_symlink(folder / "picture.jpg", folder / ".imagesaver-Link01");
+  // A save still running holds the lock on its temporary.
+  const int live = open((folder / ".imagesaver-Live01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+  ProfileFile file(folder / "s");
+  ASSERT_TRUE(file.WriteString("Set", "A", "2"));
+  close(live);
+  EXPECT_EQ(FolderNames(folder.Path()),
+            (std::set<std::string>{"s", ".imagesaver-Live01", ".imagesaver-toolong", "picture.jpg",
+                                   ".imagesaver-Link01"}));
+  EXPECT_EQ(ReadFile(folder / "picture.jpg"), "not ours");
+  EXPECT_EQ(ReadFile(folder / "s"), "[Set]\nA=2\n");
+}
+
+TEST(ProfileFileTest, SavesKilledAtAnyMomentLeaveTheFileWholeAndNothingBehind) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nA=0\n");
+  for (int round = 0; round < 40; ++round) {
+    const pid_t child = fork();
+    if (child == 0) {
+      ProfileFile file(path);
+      for (int i = 0;; ++i) file.WriteString("Set", "A", std::to_string(i) + std::string(20000, 'x'));
+    }
+    usleep(static_cast<useconds_t>(500 + round * 150));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_TRUE(ProfileFile(path).ValueExists("Set", "A")) << "torn after round " << round;
+  }
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteString("Set", "B", "1"));
+  EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"s"});
+}
+
+TEST(ProfileFileTest, ABatchOfWritesIsSavedOnceAtItsEnd) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nA=1\n");
+  ProfileFile file(path);
+  file.BeginUpdate();
+  file.BeginUpdate();  // batches nest: only the outermost end saves
+  ASSERT_TRUE(file.WriteString("Set", "A", "2"));
+  ASSERT_TRUE(file.WriteInteger("Caption", "Position", 3));
+  EXPECT_EQ(file.ReadString("Set", "A", ""), "2");  // reads see the batch at once
+  EXPECT_TRUE(file.EndUpdate());
+  EXPECT_EQ(ReadFile(path), "[Set]\nA=1\n");
+  EXPECT_TRUE(file.EndUpdate());
+  EXPECT_EQ(ReadFile(path), "[Set]\nA=2\n[Caption]\nPosition=3\n");
+  EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"s"});
+}
+
+TEST(ProfileFileTest, ABatchThatCannotBeSavedIsDroppedWhole) {
+  TempFolder folder;
+  const std::string path = folder / "s";
+  WriteFile(path, "[Set]\nA=1\n");
+  chmod(path.c_str(), 0444);
+  ProfileFile file(path);
+  file.BeginUpdate();
+  file.WriteString("Set", "A", "2");
+  file.WriteString("Set", "B", "3");
+  EXPECT_FALSE(file.EndUpdate());
+  EXPECT_EQ(ReadFile(path), "[Set]\nA=1\n");
+  EXPECT_EQ(file.ReadString("Set", "A", ""), "1");
+  EXPECT_FALSE(file.ValueExists("Set", "B"));
 }
 
 }  // namespace

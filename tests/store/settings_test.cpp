@@ -2,7 +2,10 @@
 #include "store/settings.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/saver_fixture.h"
 
@@ -137,7 +140,8 @@ TEST(LoadSettingsTest, BadFilesGiveDefaultsAndStayUntouched) {
       "[Set]\nImageInterval\n=5\n" + std::string(3'000'000, 'x') + "\nImageInterval=9\n[Set\nImageInterval=1",
       "ImageInterval=8\n[Set]\n[Set]\nImageInterval=7\n",
   };
-  const int32_t expected[] = {3, 3, 9, 3};
+  // In the third, the line "ImageInterval" without "=" hides the later value, as the platform reads it.
+  const int32_t expected[] = {3, 3, 3, 3};
   for (std::size_t i = 0; i < std::size(contents); ++i) {
     SaverFixture saver;
     saver.WriteSettings(contents[i]);
@@ -210,6 +214,32 @@ TEST(SaveSettingsTest, ReadOnlyFileStopsQuietlyAndStaysUnchanged) {
   SaverSetting().ImageInterval = 8;
   EXPECT_FALSE(SaveSettings());
   EXPECT_EQ(ReadFile(saver.SettingsPath()), "[Set]\nImageInterval=4\n");
+}
+
+TEST(SaveSettingsTest, ASaveKilledAtAnyMomentLeavesAllOldKeysOrAllNewOnes) {
+  SaverFixture saver;
+  saver.Load();
+  ASSERT_TRUE(SaveSettings());
+  for (int round = 0; round < 30; ++round) {
+    const pid_t child = fork();
+    if (child == 0) {
+      // Saves that alternate between two whole sets of values.
+      for (int i = 0;; ++i) {
+        SaverSetting().ImageInterval = i % 2 ? 5 : 9;
+        SaverSetting().BuildAuthor = i % 2 ? "five" : "nine";
+        SaveSettings();
+      }
+    }
+    usleep(static_cast<useconds_t>(1000 + round * 300));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const platform::ProfileFile file(saver.SettingsPath());
+    const std::string interval = file.ReadString("Set", "ImageInterval", "");
+    const std::string author = file.ReadString("Set", "BuildAuthor", "");
+    EXPECT_TRUE((interval == "5" && author == "five") || (interval == "9" && author == "nine") ||
+                (interval == "3" && author.empty()))
+        << "round " << round << ": " << interval << " with " << author;
+  }
 }
 
 TEST(SettingsHelpersTest, ExtractBareName) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +26,12 @@ std::string TempFile() {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& extraEnv)
     : outPath_(TempFile()), errPath_(TempFile()) {
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ == 0) {
+    // The child dies with the test, even when the test crashes before its destructor could end it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     const int out = open(outPath_.c_str(), O_WRONLY | O_TRUNC);
     const int err = open(errPath_.c_str(), O_WRONLY | O_TRUNC);
     dup2(out, 1);

@@ -7,13 +7,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,32 +31,45 @@ using Clock = std::chrono::steady_clock;
 
 // Spawns a program with the given environment; its standard input reads nothing, its standard output goes
 // to outputFd (or nowhere when -1), its standard error stays ours unless quiet. Optionally an inherited
-// descriptor (source, target). Returns the process id, or -1.
+// descriptor (source, target). Returns the process id, or -1 when it could not start.
+//
+// The child is killed when the test process dies, even by a crash or a kill that runs no destructor, so no
+// server or program outlives its test (a leftover holding the test's standard error keeps CTest waiting).
+// Only async-signal-safe calls run between fork and exec.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
             int outputFd, bool quiet, std::optional<std::pair<int, int>> inherited = std::nullopt) {
   if (arguments.empty()) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (outputFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  if (inherited) posix_spawn_file_actions_adddup2(&actions, inherited->first, inherited->second);
-
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
   for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
   envp.push_back(nullptr);
+  // The child reports a failed exec through this pipe; a successful exec closes it unread.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return -1;
 
-  pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return error == 0 ? pid : -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the test died before the line above took effect
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    dup2(null, STDIN_FILENO);
+    dup2(outputFd >= 0 ? outputFd : null, STDOUT_FILENO);
+    if (quiet) dup2(null, STDERR_FILENO);
+    if (inherited) dup2(inherited->first, inherited->second);
+    execvpe(argv[0], argv.data(), envp.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  const bool failed = pid < 0 || read(report[0], &error, sizeof error) == sizeof error;
+  close(report[0]);
+  if (pid > 0 && failed) waitpid(pid, nullptr, 0);
+  return failed ? -1 : pid;
 }
 
 std::vector<std::string> OurEnvironment() {
@@ -407,7 +421,7 @@ std::optional<bool> XClient::CursorVisible() const {
   if (!extension || !extension->present) return std::nullopt;
   const auto request = [&](uint8_t minor, std::vector<uint32_t> body) -> std::vector<uint8_t> {
     std::vector<uint8_t> bytes(4 + body.size() * 4);
-    std::memcpy(bytes.data() + 4, body.data(), body.size() * 4);
+    if (!body.empty()) std::memcpy(bytes.data() + 4, body.data(), body.size() * 4);
     iovec parts[3] = {{}, {}, {bytes.data(), bytes.size()}};  // xcb uses the two before the request
     xcb_protocol_request_t header = {1, &xfixes, minor, 0};
     const unsigned sequence = xcb_send_request(connection, XCB_REQUEST_CHECKED, parts + 2, &header);

@@ -1,7 +1,8 @@
 // Test support for end-to-end tests: a private X server (Xvfb) on a free display, with one monitor or
 // several side by side, programs started on it with their own environment, xdotool to find and drive their
 // windows, and a client connection of the test's own for screenshots, windows, focus and grabs. Everything
-// it started is ended, by process id, when the session ends.
+// it started is ended, by process id, when the session ends, and is killed by the system when the test
+// process dies without ending it.
 #pragma once
 
 #include <sys/types.h>
@@ -46,6 +47,7 @@ class XvfbSession {
 
   bool Started() const { return server_ > 0 && !display_.empty(); }
   const std::string& Display() const { return display_; }
+  pid_t ServerProcess() const { return server_; }
 
   // Starts a program on the session's display: our environment with DISPLAY set, Qt on its X11 platform,
   // and the given changes. Returns its process id, or -1.
