@@ -319,6 +319,33 @@ TDecodedPicture DecodeGif(const std::string& path, TColor background) {
   return result;
 }
 
+namespace {
+
+// True when every chunk of the PNG file lies within the file. A chunk whose length claims more bytes than
+// the file holds is damaged, and the decoder would allocate the claimed size (up to 2 GB for a few bytes)
+// before it found out; only the chunk headers are read.
+bool PngChunksFitFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::error_code error;
+  const auto size = static_cast<uint64_t>(std::filesystem::file_size(path, error));
+  bool fits = !error;
+  uint64_t at = 8;  // after the signature
+  unsigned char header[8];
+  while (fits && at + 8 <= size && std::fseek(file, static_cast<long>(at), SEEK_SET) == 0 &&
+         std::fread(header, 1, sizeof header, file) == sizeof header) {
+    const uint64_t length = (uint64_t{header[0]} << 24) | (uint64_t{header[1]} << 16) |
+                            (uint64_t{header[2]} << 8) | uint64_t{header[3]};
+    fits = at + 12 + length <= size;  // length, type, data, check value
+    if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  std::fclose(file);
+  return fits;
+}
+
+}  // namespace
+
 TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view upperExtension,
                                       TColor background, bool flatten) {
   TDecodedPicture result;
@@ -330,6 +357,10 @@ TDecodedPicture DecodeWithImageReader(const std::string& path, std::string_view 
   }
   if (!platform::FileExists(path)) {
     result.Error = TPictureError::Unreadable;
+    return result;
+  }
+  if (format == "png" && !PngChunksFitFile(platform::NativePath(path))) {
+    result.Error = TPictureError::Corrupt;
     return result;
   }
   QImageReader::setAllocationLimit(static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1);

@@ -170,6 +170,16 @@ TEST(PictureFileTest, BadFilesAreRefusedWithoutACrash) {
   EXPECT_EQ(DecodeGif(folder / "text.gif", 0).Error, TPictureError::Corrupt);
   EXPECT_EQ(DecodeGif(folder / "missing.gif", 0).Error, TPictureError::Unreadable);
   EXPECT_EQ(DecodeWithImageReader(folder / "text.png", ".PNG", 0, true).Error, TPictureError::Corrupt);
+  // A PNG whose last chunk claims 1.6 GB in a file of a few hundred bytes is refused before it is decoded.
+  png.save(QString::fromStdString(folder / "lying.png"), "PNG");
+  {
+    std::string bytes = test::ReadFile(folder / "lying.png");
+    const std::size_t iend = bytes.rfind("IEND");
+    ASSERT_NE(iend, std::string::npos);
+    bytes.insert(iend - 4, std::string("\x64\x00\x00\x25tEXtdate\x00x\x00\x00\x00\x00", 18));
+    test::WriteFile(folder / "lying.png", bytes);
+  }
+  EXPECT_EQ(DecodeWithImageReader(folder / "lying.png", ".PNG", 0, true).Error, TPictureError::Corrupt);
   EXPECT_FALSE(DecodeWithImageReader(folder / "huge.bmp", ".BMP", 0, false).Ok());
   EXPECT_EQ(DecodeWithImageReader(folder / "p.xyz", ".XYZ", 0, true).Error, TPictureError::UnknownFormat);
   EXPECT_EQ(DecodeWithImageReader(folder / "p", "", 0, true).Error, TPictureError::UnknownFormat);
