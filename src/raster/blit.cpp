@@ -283,40 +283,54 @@ void DrawBitmap(TBitmap& target, const TPoint& at, const TBitmap& source, const 
               clip);
 }
 
-void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip) {
-  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
-  if (area.IsEmpty()) return;
-  // The region's rectangles come in bands that share their top and bottom. A band is drawn row by row,
-  // each row span after span, so the copy walks both bitmaps in memory order: a band of many narrow,
-  // tall rectangles (a lattice of bars) copied rectangle by rectangle would touch every row once per
-  // rectangle.
-  struct TSpan {
-    std::size_t offset;
-    std::size_t bytes;
-  };
+namespace {
+
+// One span of a band: its start and length in bytes within a row.
+struct TSpan {
+  std::size_t offset;
+  std::size_t bytes;
+};
+
+// The region's rectangles come in bands that share their top and bottom. Calls drawBand(top, bottom, spans)
+// for every band of the region cut to `area`, top to bottom, with its spans left to right, so a band can be
+// drawn row by row, each row span after span: the copy then walks the bitmaps in memory order, where a band
+// of many narrow, tall rectangles (a lattice of bars) copied rectangle by rectangle would touch every row
+// once per rectangle.
+template <typename DrawBand>
+void ForEachBand(const TRegion& region, const TRect& area, DrawBand&& drawBand) {
   std::vector<TSpan> spans;
   int32_t top = 0;
   int32_t bottom = 0;
-  const auto drawBand = [&] {
-    for (int32_t y = top; y < bottom; ++y) {
-      uint8_t* to = target.Row(y);
-      const uint8_t* from = source.Row(y);
-      for (const TSpan& s : spans) CopySpan(to + s.offset, from + s.offset, s.bytes);
-    }
+  const auto flush = [&] {
+    if (!spans.empty()) drawBand(top, bottom, spans);
     spans.clear();
   };
   region.ForEachRect([&](const TRect& rect) {
     const TRect span = rect.Intersected(area);
     if (span.IsEmpty()) return;
     if (span.Top != top || span.Bottom != bottom) {
-      drawBand();
+      flush();
       top = span.Top;
       bottom = span.Bottom;
     }
     spans.push_back(
         {static_cast<std::size_t>(span.Left) * kBpp, static_cast<std::size_t>(span.Width()) * kBpp});
   });
-  drawBand();
+  flush();
+}
+
+}  // namespace
+
+void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip) {
+  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
+  if (area.IsEmpty()) return;
+  ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
+    for (int32_t y = top; y < bottom; ++y) {
+      uint8_t* to = target.Row(y);
+      const uint8_t* from = source.Row(y);
+      for (const TSpan& s : spans) CopySpan(to + s.offset, from + s.offset, s.bytes);
+    }
+  });
 }
 
 // Up to this many spans per row on average, DrawThroughRegionOver fills the gaps between spans itself.
@@ -340,48 +354,27 @@ void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap
   const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * kBpp;
   // Rows are written in order: the rows between bands wholly from the background, a band's rows span by
   // span with the gaps between the spans from the background.
-  struct TSpan {
-    std::size_t offset;
-    std::size_t bytes;
-  };
-  std::vector<TSpan> spans;
-  int32_t top = 0;
-  int32_t bottom = 0;
   int32_t nextRow = 0;
   const auto backgroundRows = [&](int32_t end) {
     for (; nextRow < end; ++nextRow) CopySpan(target.Row(nextRow), background.Row(nextRow), rowBytes);
   };
-  const auto drawBand = [&] {
-    if (spans.empty()) return;
-    backgroundRows(top);
-    for (int32_t y = top; y < bottom; ++y) {
-      uint8_t* to = target.Row(y);
-      const uint8_t* from = source.Row(y);
-      const uint8_t* behind = background.Row(y);
-      std::size_t done = 0;
-      for (const TSpan& s : spans) {
-        CopySpan(to + done, behind + done, s.offset - done);
-        CopySpan(to + s.offset, from + s.offset, s.bytes);
-        done = s.offset + s.bytes;
-      }
-      CopySpan(to + done, behind + done, rowBytes - done);
-    }
-    nextRow = bottom;
-    spans.clear();
-  };
   if (!area.IsEmpty()) {
-    region.ForEachRect([&](const TRect& rect) {
-      const TRect span = rect.Intersected(area);
-      if (span.IsEmpty()) return;
-      if (span.Top != top || span.Bottom != bottom) {
-        drawBand();
-        top = span.Top;
-        bottom = span.Bottom;
+    ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
+      backgroundRows(top);
+      for (int32_t y = top; y < bottom; ++y) {
+        uint8_t* to = target.Row(y);
+        const uint8_t* from = source.Row(y);
+        const uint8_t* behind = background.Row(y);
+        std::size_t done = 0;
+        for (const TSpan& s : spans) {
+          CopySpan(to + done, behind + done, s.offset - done);
+          CopySpan(to + s.offset, from + s.offset, s.bytes);
+          done = s.offset + s.bytes;
+        }
+        CopySpan(to + done, behind + done, rowBytes - done);
       }
-      spans.push_back(
-          {static_cast<std::size_t>(span.Left) * kBpp, static_cast<std::size_t>(span.Width()) * kBpp});
+      nextRow = bottom;
     });
-    drawBand();
   }
   backgroundRows(target.Height());
 }
