@@ -1,7 +1,7 @@
 // Command-line arguments of imagesaver-tool's subcommands.
 #include "tool_arguments.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <charconv>
 
 namespace imagesaver::tool {
@@ -75,7 +75,7 @@ void EnsureApplication() {
   static char name[] = "imagesaver-tool";
   static char* argv[] = {name, nullptr};
   // Made complete after Qt's own statics, so it is destroyed before them at exit.
-  static QApplication application(argc, argv);
+  static QGuiApplication application(argc, argv);
 }
 
 }  // namespace imagesaver::tool
