@@ -116,12 +116,6 @@ QString DisplayText(std::string_view cp1252) {
   return QString::fromStdString(platform::Cp1252ToUtf8(cp1252));
 }
 
-raster::TColor ToTColor(const QColor& color) {
-  return static_cast<raster::TColor>(static_cast<uint32_t>(color.red()) |
-                                     (static_cast<uint32_t>(color.green()) << 8) |
-                                     (static_cast<uint32_t>(color.blue()) << 16));
-}
-
 // ---- TFlatStyle ----
 
 TFlatStyle::TFlatStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
@@ -167,7 +161,7 @@ void UseFlatStyle() {
 
 TColorBox::TColorBox(QWidget* parent) : QComboBox(parent) {
   for (const NamedColor& named : kNamedColors) {
-    const raster::TColor color = ToTColor(QColor(named.rgb));
+    const raster::TColor color = transition::ToTColor(QColor(named.rgb));
     addItem(Swatch(color), QString::fromLatin1(named.name), QVariant::fromValue(color));
   }
 }

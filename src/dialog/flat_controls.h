@@ -19,9 +19,6 @@ inline constexpr QRgb kFlatBorderColor = qRgb(143, 143, 143);
 // Settings text (Windows-1252 bytes) as a person reads it.
 QString DisplayText(std::string_view cp1252);
 
-// A colour of the settings file (red in the low byte) as Qt's colour, and back.
-raster::TColor ToTColor(const QColor& color);
-
 // Check boxes, radio buttons, group boxes, colour lists and spin boxes drawn flat with a grey border on
 // top of the Fusion look; tooltips wake after 100 milliseconds.
 class TFlatStyle : public QProxyStyle {

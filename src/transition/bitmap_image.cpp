@@ -16,6 +16,11 @@ QColor ToQColor(raster::TColor colour) {
   return QColor(raster::RedOf(colour), raster::GreenOf(colour), raster::BlueOf(colour));
 }
 
+raster::TColor ToTColor(const QColor& colour) {
+  return raster::MakeColor(static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                           static_cast<uint8_t>(colour.blue()));
+}
+
 QImage ImageView(const raster::TBitmap& bitmap) {
   if (bitmap.IsEmpty()) return {};
   return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(), QImage::Format_BGR888);

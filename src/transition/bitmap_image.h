@@ -9,8 +9,9 @@
 
 namespace imagesaver::transition {
 
-// A colour as the settings store it (red in the low byte) for Qt's painter.
+// A colour as the settings store it (red in the low byte) for Qt's painter, and a Qt colour back.
 QColor ToQColor(raster::TColor colour);
+raster::TColor ToTColor(const QColor& colour);
 
 // A read-only image over the bitmap's pixels; valid while the bitmap lives unchanged in size.
 QImage ImageView(const raster::TBitmap& bitmap);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "support/process.h"
 #include "support/sound_files.h"
 #include "support/temp_folder.h"
 
@@ -31,11 +32,6 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-std::size_t OpenDescriptors() {
-  const std::filesystem::directory_iterator entries("/proc/self/fd");
-  return static_cast<std::size_t>(std::distance(entries, std::filesystem::directory_iterator()));
-}
 
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
@@ -110,10 +106,10 @@ TEST_F(SoundPlayerTest, HundredsOfPlaybacksKeepDescriptorsAndMemoryFlat) {
   };
   // The first playbacks load the framework's plug-ins and fill its caches.
   for (int i = 0; i < 30; ++i) ASSERT_NO_FATAL_FAILURE(playOnce());
-  const std::size_t descriptors = OpenDescriptors();
+  const std::size_t descriptors = test::OpenDescriptorCount();
   const long resident = ResidentKilobytes();
   for (int i = 0; i < 300; ++i) ASSERT_NO_FATAL_FAILURE(playOnce());
-  EXPECT_LE(OpenDescriptors(), descriptors);
+  EXPECT_LE(test::OpenDescriptorCount(), descriptors);
   // A leak of one pipeline per playback would add tens of megabytes here.
   if (!kSanitized) {
     EXPECT_LT(ResidentKilobytes() - resident, 4 * 1024);

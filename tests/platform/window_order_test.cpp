@@ -7,17 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "support/process.h"
 #include "support/show_fixture.h"
 #include "support/xvfb_session.h"
 
 namespace imagesaver::platform {
 namespace {
-
-int OpenDescriptors() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
 
 TEST(WindowOrderTest, AnsweredOverOneLastingConnection) {
   if (test::NeedsTools()) GTEST_SKIP() << "Xvfb or xdotool missing";
@@ -29,16 +24,16 @@ TEST(WindowOrderTest, AnsweredOverOneLastingConnection) {
   const auto at = info.output.find("Window id: ");
   ASSERT_NE(at, std::string::npos) << info.output;
   const auto root = static_cast<WindowHandle>(std::stoul(info.output.substr(at + 11), nullptr, 16));
-  const int before = OpenDescriptors();
+  const std::size_t before = test::OpenDescriptorCount();
   // A window id that names nothing: no rectangle, and the X error it raises does not end the program.
   EXPECT_FALSE(WindowRect(0x3ffffff).has_value());
-  const int opened = OpenDescriptors();
+  const std::size_t opened = test::OpenDescriptorCount();
   EXPECT_EQ(opened, before + 1) << "the connection stays open for the next call";
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(WindowRect(0x3ffffff + i).has_value());
-  EXPECT_EQ(OpenDescriptors(), opened) << "no connection per call";
+  EXPECT_EQ(test::OpenDescriptorCount(), opened) << "no connection per call";
   // The root window has a rectangle: the whole screen.
   EXPECT_EQ(WindowRect(root), (raster::TRect{0, 0, 1024, 768}));
-  EXPECT_EQ(OpenDescriptors(), opened);
+  EXPECT_EQ(test::OpenDescriptorCount(), opened);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "support/temp_folder.h"
@@ -100,6 +102,11 @@ ProcessResult ChildProcess::Wait(std::chrono::milliseconds timeout) {
 
 std::string BinPath(const std::string& program) {
   return std::string(IMAGESAVER_BIN_DIR) + "/" + program;
+}
+
+std::size_t OpenDescriptorCount() {
+  const std::filesystem::directory_iterator entries("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(entries, std::filesystem::directory_iterator()));
 }
 
 }  // namespace imagesaver::test

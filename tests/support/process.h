@@ -20,6 +20,9 @@ struct ProcessResult {
 
 using Environment = std::map<std::string, std::string>;
 
+// How many file descriptors this process holds open now.
+std::size_t OpenDescriptorCount();
+
 class ChildProcess {
  public:
   // argv[0] is the program path, used as the child's argv[0] as well.
