@@ -43,7 +43,8 @@ TPreviewBase::TPreviewBase(platform::WindowHandle parent, const QRect& designGeo
 }
 
 void TPreviewBase::FormCreate() {
-  if (parent_ == 0) return;  // an ordinary window at the design place
+  // Without a parent the preview stays an ordinary top-level window at the place it was given.
+  if (parent_ == 0) return;
   const auto parentRect = platform::WindowRect(parent_);
   QWindow* foreign = QWindow::fromWinId(static_cast<WId>(parent_));
   if (!parentRect || !foreign) return;

@@ -28,7 +28,9 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
-// Rule 10: the entry's file name, in the install folder's "sample" folder, then in the data folder.
+// A plain file entry that no longer exists where it names: the same file name is looked for in the install
+// folder's "sample" folder, then in the data folder, so a show copied to another machine still finds
+// pictures that were shipped beside it. The entry is rewritten to the place found.
 bool FindAgainNearby(std::string& entry) {
   const std::string name = platform::FileNamePart(entry);
   if (name.empty()) return false;

@@ -55,7 +55,8 @@ constexpr const char* kCaption = "Caption";
     section, #name, Kind::Text, &TSaverSetting::name, false \
   }
 
-// Every key of the settings file that the store holds, in the order of the settings file's tables.
+// Every key of the settings file that the store holds (section, key, type and field), in the order the store
+// reads them and writes back the ones it saves.
 const Field kFields[] = {
     BYTE_KEY(kSet, ImageSize),
     BYTE_KEY(kSet, ImageSequence),
@@ -224,7 +225,8 @@ ShellState& State() {
   return state;
 }
 
-// Step 5 of LocateFiles: the install folder from the registry, else the default program folder.
+// The install folder, where shipped sample files are looked for: the folder the registry names for this
+// saver, else the default program folder.
 std::string LocateInstallFolder(const std::string& saverName) {
   std::string folder;
   if (const auto key = platform::RegistryKey::OpenCurrentUser("\\Software\\Vorlaxsoft\\" + saverName)) {

@@ -171,7 +171,8 @@ std::string ExtractBareName(std::string_view path);
 std::string ReadTextFile(std::string_view path);
 std::string ShellDisplayName(std::string_view path);
 
-// One "Section.Key=value" line for every field of the store, in the order of the settings file's tables.
+// One "Section.Key=value" line for every field of the store, in the order the store reads the keys, then
+// the effect set.
 std::vector<std::string> DescribeSettings(const TSaverSetting& setting);
 
 }  // namespace imagesaver::store

@@ -18,7 +18,8 @@ struct TExpectedPiece {
   bool FlipHorizontal = false;
 };
 
-// The geometry of a frame as the effect tables name it.
+// The geometry of a frame: the picture's width W and height H, and the extents X and Y the new picture has
+// reached (CalcEffectExtents' ExtentX and ExtentY).
 struct TFrameGeometry {
   int32_t W = 0;
   int32_t H = 0;
