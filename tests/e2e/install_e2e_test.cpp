@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "support/mp3_fixture.h"
@@ -28,20 +26,13 @@ fs::path FindFile(const fs::path& folder, const std::string& name) {
   return {};
 }
 
-// The shared objects the dynamic loader's trace files in the folder say it initialised, each with its path
-// made canonical.
-std::vector<fs::path> LoadedObjects(const fs::path& folder) {
-  std::vector<fs::path> objects;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    std::istringstream trace(ReadFile(entry.path().string()));
-    for (std::string line; std::getline(trace, line);) {
-      const auto at = line.find("calling init: ");
-      if (at == std::string::npos) continue;
-      std::error_code ignored;
-      objects.push_back(fs::weakly_canonical(line.substr(at + 14), ignored));
-    }
+// Whether the running process has that file mapped, by the kernel's own list of its mappings.
+bool HasMapped(pid_t process, const fs::path& file) {
+  std::istringstream maps(ReadFile("/proc/" + std::to_string(process) + "/maps"));
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with(" " + file.string())) return true;
   }
-  return objects;
+  return false;
 }
 
 TEST(InstallEndToEnd, InstalledToolMakesASaverThatRunsWithItsDecoderLibrary) {
@@ -88,20 +79,16 @@ TEST(InstallEndToEnd, InstalledToolMakesASaverThatRunsWithItsDecoderLibrary) {
   XClient x(session.Display());
   fs::create_directories(folder.Path() / "runtime");
   fs::permissions(folder.Path() / "runtime", fs::perms::owner_all);
-  fs::create_directories(folder.Path() / "trace");
   const pid_t running = session.Launch({saver, "/s"}, {{"XDG_RUNTIME_DIR", folder / "runtime"},
                                                        {"XDG_CONFIG_HOME", folder / "config"},
                                                        {"MPEGDLL_OUTPUT", "test"},
-                                                       {"LD_DEBUG", "files"},
-                                                       {"LD_DEBUG_OUTPUT", folder / "trace/ld"}});
+                                                       {"IMAGESAVER_DEBUG", "1"}});
   ASSERT_GT(running, 0);
   EXPECT_TRUE(WaitFor([&] { return Shows(x, QPoint(512, 384), kShowColours[2]); })) << "no picture shows";
   if (tone) {
-    EXPECT_TRUE(WaitFor([&] {
-      const auto objects = LoadedObjects(folder.Path() / "trace");
-      return std::find(objects.begin(), objects.end(), fs::canonical(library)) != objects.end();
-    })) << "the installed saver did not open "
-        << library;
+    // Why a track did not play shows in the saver's own "absorbed:" lines above a failure.
+    EXPECT_TRUE(WaitFor([&] { return HasMapped(running, fs::canonical(library)); }))
+        << "the installed saver did not open " << library;
   }
   ASSERT_TRUE(session.PressKey("a"));
   EXPECT_EQ(session.WaitForExit(running), 0);
