@@ -92,9 +92,60 @@ __attribute__((target("avx2"))) int32_t BlendAvx2(uint8_t* target, const uint8_t
   return i;
 }
 
+// A blend instruction takes a byte from the source where the mask byte's top bit is set, which a mask of
+// 0xFF and 0 bytes gives as the bitwise select below.
+__attribute__((target("avx2"))) int32_t SelectAvx2(uint8_t* target, const uint8_t* source,
+                                                   const uint8_t* background, const uint8_t* mask,
+                                                   int32_t count) {
+  int32_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(background + i));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + i),
+                        _mm256_or_si256(_mm256_and_si256(m, s), _mm256_andnot_si256(m, b)));
+  }
+  return i;
+}
+
+__attribute__((target("sse2"))) int32_t SelectSse2(uint8_t* target, const uint8_t* source,
+                                                   const uint8_t* background, const uint8_t* mask,
+                                                   int32_t count) {
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(background + i));
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                     _mm_or_si128(_mm_and_si128(m, s), _mm_andnot_si128(m, b)));
+  }
+  return i;
+}
+
 #endif
 
 }  // namespace
+
+void SelectBytes(uint8_t* target, const uint8_t* source, const uint8_t* background, const uint8_t* mask,
+                 int32_t count, TPixelPath path) {
+  int32_t done = 0;
+#ifdef IMAGESAVER_VECTOR_BLEND
+  switch (ResolvePixelPath(path)) {
+    case TPixelPath::Avx2:
+      done = SelectAvx2(target, source, background, mask, count);
+      break;
+    case TPixelPath::Sse2:
+      done = SelectSse2(target, source, background, mask, count);
+      break;
+    default:
+      break;
+  }
+#else
+  (void)path;
+#endif
+  for (int32_t i = done; i < count; ++i)
+    target[i] = static_cast<uint8_t>((source[i] & mask[i]) | (background[i] & ~mask[i]));
+}
 
 void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t percent, TPixelPath path) {
   BlendBytes(target, target, source, count, percent, path);

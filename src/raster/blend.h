@@ -23,6 +23,11 @@ void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t p
 void BlendBytes(uint8_t* target, const uint8_t* old, const uint8_t* source, int32_t count, int32_t percent,
                 TPixelPath path = TPixelPath::Fastest);
 
+// Takes each of the first `count` bytes from `source` where `mask` holds 0xFF and from `background` where it
+// holds 0 (any other mask byte takes the bits of each where they are set). `target` may be `background`.
+void SelectBytes(uint8_t* target, const uint8_t* source, const uint8_t* background, const uint8_t* mask,
+                 int32_t count, TPixelPath path = TPixelPath::Fastest);
+
 // Blends `source` into `target` over the pixels both have (the overlap of their sizes), row by row from the
 // top; a percent outside 0 to 100 is brought to the nearer end.
 void BlendBitmaps(TBitmap& target, const TBitmap& source, int32_t percent,

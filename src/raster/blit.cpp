@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "raster/blend.h"
 #include "raster/row_gather.h"
 
 namespace imagesaver::raster {
@@ -289,6 +290,33 @@ namespace {
 struct TSpan {
   std::size_t offset;
   std::size_t bytes;
+  friend bool operator==(const TSpan&, const TSpan&) = default;
+};
+
+// A band of many short spans (a lattice, the ragged end of a shred front) is drawn through a byte mask of
+// its spans, one vector select per row, instead of one small copy per span. The mask is kept while the
+// following bands have the same spans, as a lattice's bands repeat a few span lists.
+class TSpanMask {
+ public:
+  // Whether the band is drawn through the mask: many spans, and rows enough (or a mask already made) to
+  // repay making it.
+  bool Suits(int32_t top, int32_t bottom, const std::vector<TSpan>& spans) const {
+    return spans.size() > kManySpans && (bottom - top >= 3 || spans == spans_);
+  }
+  // The mask of the spans over a row of `rowBytes` bytes.
+  const uint8_t* For(const std::vector<TSpan>& spans, std::size_t rowBytes) {
+    if (spans != spans_ || mask_.size() != rowBytes) {
+      mask_.assign(rowBytes, 0);
+      for (const TSpan& s : spans) std::memset(mask_.data() + s.offset, 0xFF, s.bytes);
+      spans_ = spans;
+    }
+    return mask_.data();
+  }
+
+ private:
+  static constexpr std::size_t kManySpans = 16;
+  std::vector<TSpan> spans_;
+  std::vector<uint8_t> mask_;
 };
 
 // The region's rectangles come in bands that share their top and bottom. Calls drawBand(top, bottom, spans)
@@ -324,7 +352,18 @@ void ForEachBand(const TRegion& region, const TRect& area, DrawBand&& drawBand) 
 void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& region, const TRect& clip) {
   const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
   if (area.IsEmpty()) return;
+  const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * kBpp;
+  TSpanMask mask;
   ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
+    if (mask.Suits(top, bottom, spans)) {
+      // From the first span's start to the last one's end.
+      const std::size_t first = spans.front().offset;
+      const auto bytes = static_cast<int32_t>(spans.back().offset + spans.back().bytes - first);
+      const uint8_t* bits = mask.For(spans, rowBytes) + first;
+      for (int32_t y = top; y < bottom; ++y)
+        SelectBytes(target.Row(y) + first, source.Row(y) + first, target.Row(y) + first, bits, bytes);
+      return;
+    }
     for (int32_t y = top; y < bottom; ++y) {
       uint8_t* to = target.Row(y);
       const uint8_t* from = source.Row(y);
@@ -333,24 +372,14 @@ void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& re
   });
 }
 
-// Up to this many spans per row on average, DrawThroughRegionOver fills the gaps between spans itself.
-constexpr int64_t kOverSpansPerRow = 4;
-
 void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap& background,
                            const TRegion& region, const TRect& clip) {
-  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
-  // A gap between spans costs a copy call of its own: a region of many spans per row (a lattice) is drawn
-  // faster over one whole copy of the background.
-  int64_t spanRows = 0;
-  region.ForEachRect([&](const TRect& rect) {
-    const TRect span = rect.Intersected(area);
-    if (!span.IsEmpty()) spanRows += span.Height();
-  });
-  if (background.Size() != target.Size() || spanRows > kOverSpansPerRow * int64_t{target.Height()}) {
+  if (background.Size() != target.Size()) {
     DrawBitmap(target, {0, 0}, background);
     DrawThroughRegion(target, source, region, clip);
     return;
   }
+  const TRect area = clip.Intersected(target.Bounds()).Intersected(source.Bounds());
   const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * kBpp;
   // Rows are written in order: the rows between bands wholly from the background, a band's rows span by
   // span with the gaps between the spans from the background.
@@ -358,13 +387,29 @@ void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap
   const auto backgroundRows = [&](int32_t end) {
     for (; nextRow < end; ++nextRow) CopySpan(target.Row(nextRow), background.Row(nextRow), rowBytes);
   };
+  TSpanMask mask;
   if (!area.IsEmpty()) {
     ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
       backgroundRows(top);
+      nextRow = bottom;
+      if (mask.Suits(top, bottom, spans)) {
+        const uint8_t* bits = mask.For(spans, rowBytes);
+        for (int32_t y = top; y < bottom; ++y)
+          SelectBytes(target.Row(y), source.Row(y), background.Row(y), bits, static_cast<int32_t>(rowBytes));
+        return;
+      }
+      // Each gap between spans costs a copy call of its own: past a few spans, the whole row from the
+      // background and the spans over it cost less.
+      const bool fewSpans = spans.size() <= 16;
       for (int32_t y = top; y < bottom; ++y) {
         uint8_t* to = target.Row(y);
         const uint8_t* from = source.Row(y);
         const uint8_t* behind = background.Row(y);
+        if (!fewSpans) {
+          CopySpan(to, behind, rowBytes);
+          for (const TSpan& s : spans) CopySpan(to + s.offset, from + s.offset, s.bytes);
+          continue;
+        }
         std::size_t done = 0;
         for (const TSpan& s : spans) {
           CopySpan(to + done, behind + done, s.offset - done);
@@ -373,7 +418,6 @@ void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap
         }
         CopySpan(to + done, behind + done, rowBytes - done);
       }
-      nextRow = bottom;
     });
   }
   backgroundRows(target.Height());

@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 #include <optional>
@@ -313,6 +314,84 @@ TRegion PolygonRegion(std::span<const TPoint> points, const TRect& limit) {
       if (spanLeft < spanRight)
         spans.push_back({static_cast<int32_t>(spanLeft), y, static_cast<int32_t>(spanRight), y + 1});
     }
+  }
+  return TRegion::FromRects(spans);
+}
+
+namespace {
+
+// Calls run(first, end) for each run of neighbouring set bits, columns first to end - 1, left to right.
+template <typename Run>
+void ForEachRun(const std::vector<uint64_t>& words, Run&& run) {
+  int32_t first = -1;  // the start of a run still open at the end of the previous word
+  for (std::size_t w = 0; w < words.size(); ++w) {
+    const auto base = static_cast<int32_t>(w * 64);
+    uint64_t bits = words[w];
+    for (;;) {
+      if (first < 0) {
+        if (bits == 0) break;
+        first = base + std::countr_zero(bits);
+        bits = ~bits & (~uint64_t{0} << (first - base));  // the clear bits from the run's start on
+      } else {
+        bits = ~bits;  // the run goes on into this word: look for its first clear bit
+      }
+      if (bits == 0) break;  // the run reaches past this word
+      const int end = std::countr_zero(bits);
+      run(first, base + end);
+      first = -1;
+      bits = ~bits & (~uint64_t{0} << end);  // the set bits after the run
+    }
+  }
+  if (first >= 0) run(first, static_cast<int32_t>(words.size() * 64));
+}
+
+}  // namespace
+
+TRegion ColumnsRegion(std::span<const TColumnPiece> pieces, int32_t pitch, int32_t width) {
+  if (pitch < 1 || width < 1) return TRegion();
+  // Each piece starts (+1) and ends (-1) a cover of its column; a column shows while it has a cover.
+  struct TEvent {
+    int32_t Y;
+    int32_t Column;
+    int32_t Change;
+  };
+  std::vector<TEvent> events;
+  events.reserve(pieces.size() * 2);
+  int32_t columns = 0;
+  for (const TColumnPiece& piece : pieces) {
+    if (piece.Top >= piece.Bottom || piece.Column < 0) continue;
+    events.push_back({piece.Top, piece.Column, 1});
+    events.push_back({piece.Bottom, piece.Column, -1});
+    columns = std::max(columns, piece.Column + 1);
+  }
+  std::sort(events.begin(), events.end(), [](const TEvent& a, const TEvent& b) { return a.Y < b.Y; });
+  std::vector<int32_t> covers(static_cast<std::size_t>(columns), 0);
+  std::vector<uint64_t> shown((static_cast<std::size_t>(columns) + 63) / 64, 0);
+  int32_t showing = 0;
+  // Neighbouring columns make one span when they touch or overlap.
+  const bool joined = width >= pitch;
+  std::vector<TRect> spans;
+  for (std::size_t i = 0; i < events.size();) {
+    const int32_t top = events[i].Y;
+    for (; i < events.size() && events[i].Y == top; ++i) {
+      int32_t& cover = covers[static_cast<std::size_t>(events[i].Column)];
+      const bool was = cover > 0;
+      cover += events[i].Change;
+      if (was != (cover > 0)) {
+        shown[static_cast<std::size_t>(events[i].Column / 64)] ^= uint64_t{1} << (events[i].Column % 64);
+        showing += cover > 0 ? 1 : -1;
+      }
+    }
+    if (showing == 0 || i == events.size()) continue;
+    const int32_t bottom = events[i].Y;
+    ForEachRun(shown, [&](int32_t first, int32_t end) {
+      if (joined) {
+        spans.push_back({first * pitch, top, (end - 1) * pitch + width, bottom});
+      } else {
+        for (int32_t column = first; column < end; ++column)
+          spans.push_back({column * pitch, top, column * pitch + width, bottom});
+      }
+    });
   }
   return TRegion::FromRects(spans);
 }

@@ -67,4 +67,18 @@ TRegion RoundRectRegion(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
 // rows inside `limit` are rasterised.
 TRegion PolygonRegion(std::span<const TPoint> points, const TRect& limit);
 
+// One piece of a comb of equal columns: rows `Top` to `Bottom` of column `Column`.
+struct TColumnPiece {
+  int32_t Column;
+  int32_t Top;
+  int32_t Bottom;
+};
+
+// The union of pieces of columns that stand side by side, column k spanning x from k * pitch to
+// k * pitch + width (`pitch` and `width` at least 1, `Column` at least 0; empty pieces add nothing). The rows
+// are swept from top to bottom: a band ends wherever a piece starts or ends, and holds one span per run of
+// neighbouring columns. Hundreds of columns with ragged ends thus come as a band list the region takes in one
+// cheap pass, where rectangles of differing heights would cost one union per height.
+TRegion ColumnsRegion(std::span<const TColumnPiece> pieces, int32_t pitch, int32_t width);
+
 }  // namespace imagesaver::raster

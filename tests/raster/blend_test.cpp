@@ -40,6 +40,31 @@ TEST(BlendTest, EveryPathGivesTheFormulaForEveryBytePairAndPercentage) {
   }
 }
 
+TEST(BlendTest, EveryPathSelectsTheMaskedBytes) {
+  // Odd lengths, so every path ends in its byte-wise tail; in place and into a third buffer.
+  for (const TPixelPath path : kPaths) {
+    if (!IsPixelPathAvailable(path)) continue;
+    for (const int32_t count : {1, 15, 16, 33, 100}) {
+      std::vector<uint8_t> source(100), background(100), mask(100);
+      for (std::size_t i = 0; i < 100; ++i) {
+        source[i] = static_cast<uint8_t>(i * 7 + 1);
+        background[i] = static_cast<uint8_t>(200 - i);
+        mask[i] = (i * 5) % 3 == 0 ? 0xFF : 0;
+      }
+      std::vector<uint8_t> target(100, 0xAB);
+      SelectBytes(target.data(), source.data(), background.data(), mask.data(), count, path);
+      std::vector<uint8_t> inPlace = background;
+      SelectBytes(inPlace.data(), source.data(), inPlace.data(), mask.data(), count, path);
+      for (std::size_t i = 0; i < 100; ++i) {
+        const int expected = i >= static_cast<std::size_t>(count) ? -1 : mask[i] ? source[i] : background[i];
+        ASSERT_EQ(target[i], expected < 0 ? 0xAB : expected)
+            << "path " << static_cast<int>(path) << ", " << i;
+        ASSERT_EQ(inPlace[i], expected < 0 ? background[i] : expected) << "path " << static_cast<int>(path);
+      }
+    }
+  }
+}
+
 // Bytes from a small generator, so neighbouring bytes differ and every lane sees varied values.
 TBitmap Noise(int32_t width, int32_t height, uint32_t seed) {
   TBitmap bitmap(width, height);

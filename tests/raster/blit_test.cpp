@@ -235,19 +235,24 @@ TEST(FillRectTest, FillsTheRectangleCutToTheBitmapAndClip) {
 
 TEST(DrawThroughRegionTest, SpansOfEveryShortWidthCopyExactlyTheirPixels) {
   // Lattices of spans 1 to 7 pixels wide (the short copies) and 20 wide, with gaps of 1 to 3 pixels and
-  // bands of unequal height, so every span leaves its neighbours' old pixels as they were.
+  // bands of unequal height, so every span leaves its neighbours' old pixels as they were. Most lattices have
+  // many spans a row, drawn through a mask: a tall band, a one-row band with the same spans (its mask
+  // already made), a one-row band with other spans, and a tall band with others again (a new mask).
+  constexpr int32_t kWide = 221;
   for (int32_t width : {1, 2, 3, 4, 5, 6, 7, 20}) {
     SCOPED_TRACE(testing::Message() << "spans " << width << " wide");
     std::vector<TRect> rects;
-    for (int32_t x = 0, gap = 1; x < 60; x += width + gap, gap = gap % 3 + 1) {
+    for (int32_t x = 0, gap = 1; x < kWide - 1 - width; x += width + gap, gap = gap % 3 + 1) {
       rects.push_back({x, 0, x + width, 4});
+      rects.push_back({x, 5, x + width, 6});
       rects.push_back({x + 1, 6, x + 1 + width, 7});
+      rects.push_back({x + 2, 8, x + 2 + width, 11});
     }
     const TRegion region = TRegion::FromRects(rects);
-    TBitmap screen = PlainPicture(61, 8);
-    DrawThroughRegion(screen, CodedPicture(61, 8), region, screen.Bounds());
-    for (int32_t y = 0; y < 8; ++y) {
-      for (int32_t x = 0; x < 61; ++x) {
+    TBitmap screen = PlainPicture(kWide, 12);
+    DrawThroughRegion(screen, CodedPicture(kWide, 12), region, screen.Bounds());
+    for (int32_t y = 0; y < 12; ++y) {
+      for (int32_t x = 0; x < kWide; ++x) {
         if (region.Contains({x, y})) {
           EXPECT_EQ(DecodePixel(screen.Pixel(x, y)), (TPoint{x, y}));
         } else {
@@ -259,11 +264,11 @@ TEST(DrawThroughRegionTest, SpansOfEveryShortWidthCopyExactlyTheirPixels) {
     // a region of few spans per row, whole and clipped.
     const TRegion few = TRegion::FromRects(std::span(rects).first(4));
     for (const TRegion* shape : {&region, &few}) {
-      for (const TRect clip : {screen.Bounds(), TRect{2, 1, 50, 7}}) {
-        TBitmap expected = PlainPicture(61, 8);
-        DrawThroughRegion(expected, CodedPicture(61, 8), *shape, clip);
-        TBitmap over(61, 8);
-        DrawThroughRegionOver(over, CodedPicture(61, 8), PlainPicture(61, 8), *shape, clip);
+      for (const TRect clip : {screen.Bounds(), TRect{2, 1, 150, 10}}) {
+        TBitmap expected = PlainPicture(kWide, 12);
+        DrawThroughRegion(expected, CodedPicture(kWide, 12), *shape, clip);
+        TBitmap over(kWide, 12);
+        DrawThroughRegionOver(over, CodedPicture(kWide, 12), PlainPicture(kWide, 12), *shape, clip);
         EXPECT_EQ(over, expected) << (shape == &few ? "few spans" : "lattice") << ", clip " << clip.Left;
       }
     }

@@ -36,6 +36,34 @@ TEST(RegionTest, BulkBuildEqualsUnitingOneByOne) {
   EXPECT_TRUE(TRegion::FromRects({}).IsEmpty());
 }
 
+TEST(RegionTest, ColumnsRegionEqualsUnitingItsPiecesOneByOne) {
+  // Pitch and width: apart, touching, overlapping, and wider than two pitches (spans of one band overlap).
+  const std::pair<int32_t, int32_t> combs[] = {{5, 3}, {5, 5}, {5, 9}, {3, 8}};
+  for (const auto& [pitch, width] : combs) {
+    SCOPED_TRACE(testing::Message() << "pitch " << pitch << ", width " << width);
+    std::vector<TColumnPiece> pieces;
+    // 150 columns, so runs cross the 64-column words; ragged ends, two pieces in some columns (overlapping
+    // or apart), and empty and reversed pieces.
+    for (int32_t column = 0; column < 150; ++column) {
+      if (column % 11 == 7) continue;
+      const int32_t top = (column * 37) % 23 - 5;
+      pieces.push_back({column, top, top + 10 + (column * 53) % 31});
+      if (column % 3 == 0) pieces.push_back({column, top + 5 + column % 20, 60 + column % 7});
+      if (column % 13 == 0) pieces.push_back({column, 40, 40 - column % 4});
+    }
+    pieces.push_back({63, 0, 70});
+    pieces.push_back({64, 0, 70});
+    TRegion oneByOne;
+    for (const TColumnPiece& p : pieces)
+      oneByOne |= TRegion(TRect{p.Column * pitch, p.Top, p.Column * pitch + width, p.Bottom});
+    EXPECT_EQ(ColumnsRegion(pieces, pitch, width), oneByOne);
+  }
+  EXPECT_TRUE(ColumnsRegion({}, 5, 5).IsEmpty());
+  const TColumnPiece one[] = {{2, 4, 9}};
+  EXPECT_EQ(ColumnsRegion(one, 5, 6), TRegion(TRect{10, 4, 16, 9}));
+  EXPECT_TRUE(ColumnsRegion(one, 0, 6).IsEmpty());
+}
+
 TEST(RegionTest, DrawThroughRegionCopiesOnlyItsPixelsInsideTheClip) {
   TBitmap screen(20, 10);
   TBitmap picture(20, 10);

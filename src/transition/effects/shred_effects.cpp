@@ -14,26 +14,19 @@ namespace {
 
 // The band pieces of one front, written for the horizontal front: `from` and `to` along the front's axis
 // (0 to length), `top` and `bottom` across the bands; for the vertical front (`columns`) the axes are
-// exchanged, so kind 1 comes from the bottom and kind 2 from the top.
-class TShredPieces {
- public:
-  TShredPieces(std::vector<TRect>& pieces, bool columns) : pieces_(pieces), columns_(columns) {}
+// exchanged, so kind 1 comes from the bottom and kind 2 from the top. Bands start every 5 lines, so a
+// column's band is column number top / 5.
+struct TShredPieces {
+  std::vector<TRect> Rows;
+  std::vector<raster::TColumnPiece> Columns;
 
-  // `sure` is where the piece's fixed end meets its jittered part; a column piece is given in two parts cut
-  // there (the same pixels), so that the parts on the fixed side share their rows with every other column
-  // and the region is built from far fewer differing rows.
-  void Add(int32_t from, int32_t top, int32_t to, int32_t bottom, int32_t sure) {
-    if (columns_ && from < sure && sure < to) {
-      pieces_.push_back(TRect{top, from, bottom, sure});
-      pieces_.push_back(TRect{top, sure, bottom, to});
-      return;
+  void Add(int32_t from, int32_t top, int32_t to, int32_t bottom, bool columns) {
+    if (columns) {
+      Columns.push_back({top / 5, from, to});
+    } else {
+      Rows.push_back(TRect{from, top, to, bottom});
     }
-    pieces_.push_back(columns_ ? TRect{top, from, bottom, to} : TRect{from, top, to, bottom});
   }
-
- private:
-  std::vector<TRect>& pieces_;
-  const bool columns_;
 };
 
 // The jitter of one band's end: the difference of two draws, -(c-1) to c-1, most often near 0.
@@ -46,24 +39,23 @@ int32_t Jitter(int32_t c) {
 // One front over `length` along its axis and `across` across the bands. Bands start every 5 lines and are
 // 5 + across mod 5 lines high, so the last one reaches `across`. The jitter stops once the front has
 // reached full extent.
-void AddShreds(std::vector<TRect>& pieces, int32_t extent, int32_t length, int32_t across, int32_t kind,
+void AddShreds(TShredPieces& shreds, int32_t extent, int32_t length, int32_t across, int32_t kind,
                bool columns) {
   if (kind == 0) return;
-  TShredPieces shreds(pieces, columns);
   const int32_t c = extent < length ? length / 7 : 0;
   const int32_t bandHeight = 5 + across % 5;
   for (int32_t t = 0; t < across; t += 5) {
     const int32_t b = t + bandHeight;
     if (kind == 1) {
-      shreds.Add(length - extent + Jitter(c), t, length, b, length - extent + c);
+      shreds.Add(length - extent + Jitter(c), t, length, b, columns);
     } else if (kind == 2) {
-      shreds.Add(0, t, extent + Jitter(c), b, extent - c);
+      shreds.Add(0, t, extent + Jitter(c), b, columns);
     } else if (kind == 3) {
-      shreds.Add((length - extent + Jitter(c)) / 2, t, length / 2, b, (length - extent + c) / 2);
-      shreds.Add(length / 2, t, (length + extent + Jitter(c)) / 2, b, (length + extent - c) / 2);
+      shreds.Add((length - extent + Jitter(c)) / 2, t, length / 2, b, columns);
+      shreds.Add(length / 2, t, (length + extent + Jitter(c)) / 2, b, columns);
     } else if (kind == 4) {
-      shreds.Add(length - (extent + Jitter(c)) / 2, t, length, b, length - (extent - c) / 2);
-      shreds.Add(0, t, (extent + Jitter(c)) / 2, b, (extent - c) / 2);
+      shreds.Add(length - (extent + Jitter(c)) / 2, t, length, b, columns);
+      shreds.Add(0, t, (extent + Jitter(c)) / 2, b, columns);
     }
   }
 }
@@ -75,11 +67,13 @@ void DrawShreds(const TEffectFrame& f, int32_t A, int32_t B, int32_t hKind, int3
 }  // namespace
 
 TRegion BuildShredRegion(int32_t A, int32_t B, int32_t W, int32_t H, int32_t HKind, int32_t VKind) {
-  // Hundreds of pieces per frame, gathered first and made into one region at once.
-  std::vector<TRect> pieces;
+  // Hundreds of pieces per frame, gathered first and made into one region per front at once: the row
+  // pieces as they are, the column pieces swept into bands, since their ragged ends differ in height.
+  TShredPieces pieces;
   AddShreds(pieces, A, W, H, HKind, false);
   AddShreds(pieces, B, H, W, VKind, true);
-  return TRegion::FromRects(pieces);
+  const int32_t columnWidth = 5 + W % 5;
+  return TRegion::FromRects(pieces.Rows) | raster::ColumnsRegion(pieces.Columns, 5, columnWidth);
 }
 
 // One front along x.
