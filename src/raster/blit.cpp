@@ -294,29 +294,41 @@ struct TSpan {
 };
 
 // A band of many short spans (a lattice, the ragged end of a shred front) is drawn through a byte mask of
-// its spans, one vector select per row, instead of one small copy per span. The mask is kept while the
-// following bands have the same spans, as a lattice's bands repeat a few span lists.
+// its spans, one vector select per row, instead of one small copy per span. The last few masks are kept, as
+// a lattice's bands repeat a few span lists (bars and the gaps between them, one set of bars and the other).
 class TSpanMask {
  public:
-  // Whether the band is drawn through the mask: many spans, and rows enough (or a mask already made) to
-  // repay making it.
+  // Whether the band is drawn through a mask: many spans, and rows enough (or a mask already made) to repay
+  // making it.
   bool Suits(int32_t top, int32_t bottom, const std::vector<TSpan>& spans) const {
-    return spans.size() > kManySpans && (bottom - top >= 3 || spans == spans_);
+    return spans.size() > kManySpans && (bottom - top >= 3 || Find(spans) != nullptr);
   }
-  // The mask of the spans over a row of `rowBytes` bytes.
+  // The mask of the spans over a row of `rowBytes` bytes (the same for every call on one object).
   const uint8_t* For(const std::vector<TSpan>& spans, std::size_t rowBytes) {
-    if (spans != spans_ || mask_.size() != rowBytes) {
-      mask_.assign(rowBytes, 0);
-      for (const TSpan& s : spans) std::memset(mask_.data() + s.offset, 0xFF, s.bytes);
-      spans_ = spans;
-    }
-    return mask_.data();
+    if (const TKept* kept = Find(spans)) return kept->Mask.data();
+    TKept& kept = kept_[next_];
+    next_ = (next_ + 1) % kKept;
+    kept.Mask.assign(rowBytes, 0);
+    for (const TSpan& s : spans) std::memset(kept.Mask.data() + s.offset, 0xFF, s.bytes);
+    kept.Spans = spans;
+    return kept.Mask.data();
   }
 
  private:
   static constexpr std::size_t kManySpans = 16;
-  std::vector<TSpan> spans_;
-  std::vector<uint8_t> mask_;
+  static constexpr std::size_t kKept = 4;
+  struct TKept {
+    std::vector<TSpan> Spans;
+    std::vector<uint8_t> Mask;
+  };
+  const TKept* Find(const std::vector<TSpan>& spans) const {
+    for (const TKept& kept : kept_) {
+      if (!kept.Mask.empty() && kept.Spans == spans) return &kept;
+    }
+    return nullptr;
+  }
+  TKept kept_[kKept];
+  std::size_t next_ = 0;
 };
 
 // The region's rectangles come in bands that share their top and bottom. Calls drawBand(top, bottom, spans)

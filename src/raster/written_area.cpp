@@ -2,6 +2,8 @@
 #include "raster/written_area.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace imagesaver::raster {
 
@@ -19,8 +21,11 @@ void TWrittenArea::Add(const TRect& rect) {
 }
 
 void TWrittenArea::Add(const TRegion& region) {
-  if (everything_) return;
-  region.ForEachRect([this](const TRect& rect) { rects_.push_back(rect); });
+  if (!everything_ && !region.IsEmpty()) regions_.push_back(std::make_shared<const TRegion>(region));
+}
+
+void TWrittenArea::Add(std::shared_ptr<const TRegion> region) {
+  if (!everything_ && region != nullptr && !region->IsEmpty()) regions_.push_back(std::move(region));
 }
 
 void TWrittenArea::Add(const TWrittenArea& other) {
@@ -28,12 +33,30 @@ void TWrittenArea::Add(const TWrittenArea& other) {
     AddEverything();
   } else if (!everything_) {
     rects_.insert(rects_.end(), other.rects_.begin(), other.rects_.end());
+    regions_.insert(regions_.end(), other.regions_.begin(), other.regions_.end());
   }
+}
+
+void TWrittenArea::Add(TWrittenArea&& other) {
+  if (other.everything_) {
+    AddEverything();
+  } else if (!everything_) {
+    rects_.insert(rects_.end(), other.rects_.begin(), other.rects_.end());
+    regions_.insert(regions_.end(), std::make_move_iterator(other.regions_.begin()),
+                    std::make_move_iterator(other.regions_.end()));
+  }
+  other.rects_.clear();
+  other.regions_.clear();
 }
 
 void TWrittenArea::AddEverything() {
   everything_ = true;
   rects_.clear();
+  regions_.clear();
+}
+
+bool TWrittenArea::IsEmpty() const {
+  return !everything_ && rects_.empty() && regions_.empty();
 }
 
 TRegion TWrittenArea::Within(const TRect& bounds) const {
@@ -44,7 +67,15 @@ TRegion TWrittenArea::Within(const TRect& bounds) const {
     const TRect inside = rect.Intersected(bounds);
     if (!inside.IsEmpty()) clipped.push_back(inside);
   }
-  return TRegion::FromRects(clipped);
+  TRegion within = TRegion::FromRects(clipped);
+  for (const auto& region : regions_) {
+    if (region->Extents().Intersected(bounds) == region->Extents()) {
+      within |= *region;
+    } else {
+      within |= *region & TRegion(bounds);
+    }
+  }
+  return within;
 }
 
 }  // namespace imagesaver::raster

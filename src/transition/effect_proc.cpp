@@ -67,6 +67,10 @@ void TEffectFrame::Copy(const raster::TRect& to, const raster::TRect& from) cons
 }
 
 void TEffectFrame::Draw(const raster::TRegion& region) const {
+  Draw(raster::TRegion(region));
+}
+
+void TEffectFrame::Draw(raster::TRegion&& region) const {
   const raster::TRect area = R.Intersected(Screen.Bounds()).Intersected(Picture.Bounds());
   if (const raster::TBitmap* old = writes_.TakePostponedRestore()) {
     // The whole restore is still to come: made in the same pass, around the region.
@@ -75,12 +79,15 @@ void TEffectFrame::Draw(const raster::TRegion& region) const {
     if (!writes_.IsDeferred()) writes_.Settle(Screen.bitmap_);
     raster::DrawThroughRegion(Screen.bitmap_, Picture, region, area);
   }
-  const raster::TRegion drawn = region & raster::TRegion(area);
-  writes_.Declared.Add(drawn);
+  // Most regions lie within R already: then what was drawn is the region itself.
+  const raster::TRect extents = region.Extents();
+  if (extents.Intersected(area) != extents) region &= raster::TRegion(area);
+  const auto drawn = std::make_shared<const raster::TRegion>(std::move(region));
   if (writes_.IsDeferred()) {
     writes_.Overwritten(drawn);
     writes_.Changed.Add(drawn);
   }
+  writes_.Declared.Add(drawn);
 }
 
 void TEffectFrame::Touch(const raster::TRect& area) const {

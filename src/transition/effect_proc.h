@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "raster/bitmap.h"
 #include "raster/geometry.h"
@@ -39,7 +40,7 @@ class TFrameWrites {
   bool IsSettled() const { return snapshot_ == nullptr; }
   // Notes pixels the effect has overwritten completely, whatever they held before.
   void Overwritten(const raster::TRect& rect) { overwritten_.Add(rect); }
-  void Overwritten(const raster::TRegion& region) { overwritten_.Add(region); }
+  void Overwritten(std::shared_ptr<const raster::TRegion> region) { overwritten_.Add(std::move(region)); }
   // Completes the deferred restore: the screen now holds the snapshot except where the effect has drawn.
   // Runs before the effect reads or writes the screen by itself, and after the effect.
   void Settle(raster::TBitmap& screen);
@@ -131,6 +132,7 @@ struct TEffectFrame {
   // The clip-region draw: the whole new picture, unscaled at (0, 0), through `region`; parts of the region
   // outside R have no effect, and an empty region draws nothing.
   void Draw(const raster::TRegion& region) const;
+  void Draw(raster::TRegion&& region) const;
   // Declares that the effect wrote (or may have written) `area` of the screen by itself. Areas outside the
   // screen are cut away; a reversed rectangle counts by the pixels it spans.
   void Touch(const raster::TRect& area) const;
