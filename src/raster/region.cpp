@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <utility>
@@ -14,7 +15,11 @@ namespace imagesaver::raster {
 namespace {
 
 static_assert(sizeof(pixman_region32_t) == sizeof(TRegion) && alignof(pixman_region32_t) <= 8);
-static_assert(sizeof(pixman_box32_t) == sizeof(TRect));
+static_assert(sizeof(pixman_box32_t) == sizeof(TRect) &&
+              offsetof(pixman_box32_t, x1) == offsetof(TRect, Left) &&
+              offsetof(pixman_box32_t, y1) == offsetof(TRect, Top) &&
+              offsetof(pixman_box32_t, x2) == offsetof(TRect, Right) &&
+              offsetof(pixman_box32_t, y2) == offsetof(TRect, Bottom));
 
 pixman_region32_t* Native(unsigned char* storage) {
   return std::launder(reinterpret_cast<pixman_region32_t*>(storage));
@@ -46,14 +51,14 @@ TRegion::TRegion(const TRect& rect) {
 }
 
 TRegion TRegion::FromRects(std::span<const TRect> rects) {
-  std::vector<pixman_box32_t> boxes;
-  boxes.reserve(rects.size());
-  for (const TRect& r : rects) {
-    if (!r.IsEmpty()) boxes.push_back({r.Left, r.Top, r.Right, r.Bottom});
-  }
+  // pixman takes one box as a plain rectangle, where a reversed one would be an error it reports; more boxes
+  // it sorts into bands, dropping the empty and reversed ones itself.
+  if (rects.size() <= 1) return rects.empty() ? TRegion() : TRegion(rects.front());
   TRegion region;
   pixman_region32_fini(Native(region.storage_));
-  if (!pixman_region32_init_rects(Native(region.storage_), boxes.data(), static_cast<int>(boxes.size()))) {
+  if (!pixman_region32_init_rects(Native(region.storage_),
+                                  reinterpret_cast<const pixman_box32_t*>(rects.data()),
+                                  static_cast<int>(rects.size()))) {
     pixman_region32_init(Native(region.storage_));
   }
   return region;
@@ -345,17 +350,39 @@ void ForEachRun(const std::vector<uint64_t>& words, Run&& run) {
   if (first >= 0) run(first, static_cast<int32_t>(words.size() * 64));
 }
 
+// A piece of a column starting (+1) or ending (-1) on a row.
+struct TColumnEvent {
+  int32_t Y;
+  int32_t Column;
+  int32_t Change;
+};
+
+// Orders the events by row. The rows of a comb span little more than a picture's height, so a counting sort
+// does it in two passes where that holds.
+void SortByRow(std::vector<TColumnEvent>& events) {
+  if (events.empty()) return;
+  const auto [low, high] = std::ranges::minmax_element(events, {}, &TColumnEvent::Y);
+  const int64_t range = int64_t{high->Y} - low->Y + 1;
+  if (range > 4 * static_cast<int64_t>(events.size()) + 4096) {
+    std::ranges::stable_sort(events, {}, &TColumnEvent::Y);
+    return;
+  }
+  const int32_t first = low->Y;
+  std::vector<int32_t> starts(static_cast<std::size_t>(range) + 1, 0);
+  for (const TColumnEvent& e : events) ++starts[static_cast<std::size_t>(e.Y - first) + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  std::vector<TColumnEvent> sorted(events.size());
+  for (const TColumnEvent& e : events)
+    sorted[static_cast<std::size_t>(starts[static_cast<std::size_t>(e.Y - first)]++)] = e;
+  events.swap(sorted);
+}
+
 }  // namespace
 
 TRegion ColumnsRegion(std::span<const TColumnPiece> pieces, int32_t pitch, int32_t width) {
   if (pitch < 1 || width < 1) return TRegion();
   // Each piece starts (+1) and ends (-1) a cover of its column; a column shows while it has a cover.
-  struct TEvent {
-    int32_t Y;
-    int32_t Column;
-    int32_t Change;
-  };
-  std::vector<TEvent> events;
+  std::vector<TColumnEvent> events;
   events.reserve(pieces.size() * 2);
   int32_t columns = 0;
   for (const TColumnPiece& piece : pieces) {
@@ -364,7 +391,7 @@ TRegion ColumnsRegion(std::span<const TColumnPiece> pieces, int32_t pitch, int32
     events.push_back({piece.Bottom, piece.Column, -1});
     columns = std::max(columns, piece.Column + 1);
   }
-  std::sort(events.begin(), events.end(), [](const TEvent& a, const TEvent& b) { return a.Y < b.Y; });
+  SortByRow(events);
   std::vector<int32_t> covers(static_cast<std::size_t>(columns), 0);
   std::vector<uint64_t> shown((static_cast<std::size_t>(columns) + 63) / 64, 0);
   int32_t showing = 0;
