@@ -131,6 +131,7 @@ void SelectBytes(uint8_t* target, const uint8_t* source, const uint8_t* backgrou
   int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_BLEND
   switch (ResolvePixelPath(path)) {
+    case TPixelPath::Avx512:
     case TPixelPath::Avx2:
       done = SelectAvx2(target, source, background, mask, count);
       break;
@@ -166,6 +167,7 @@ void BlendBytes(uint8_t* target, const uint8_t* old, const uint8_t* source, int3
   int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_BLEND
   switch (ResolvePixelPath(path)) {
+    case TPixelPath::Avx512:
     case TPixelPath::Avx2:
       done = BlendAvx2(target, old, source, count, percent);
       break;

@@ -1,8 +1,8 @@
 // The rotated copy. Each row first finds the run of its pixels whose sources lie inside the picture (nothing
-// else changes); the runs are then drawn in strips of columns. Where the processor has four-lane double
-// arithmetic and gathers, the sources are computed with the same operations in the same order as one pixel at
-// a time, so every pixel lands on the same source pixel either way; the rest of a run goes one pixel at a
-// time.
+// else changes); the runs are then drawn in strips of columns. Where the processor has vector double
+// arithmetic and gathers (four lanes with AVX2, eight with AVX-512), the sources are computed with the same
+// operations in the same order as one pixel at a time, so every pixel lands on the same source pixel either
+// way; the rest of a run goes one pixel at a time.
 #include "raster/rotate.h"
 
 #include <algorithm>
@@ -62,37 +62,65 @@ int64_t SourceOffset(const TRotation& t, const TRotatedRow& row, int32_t i) {
   return static_cast<int64_t>(sy) * t.SourceStride + static_cast<int64_t>(sx) * kBpp;
 }
 
-// The first i in [0, count) where `holds` is true, or count; `holds` must be false and then true.
+// The first i in [0, count] where `holds` is true (count when it never is); `holds` must be false and then
+// true. The search starts at `guess` and widens by doubling steps before it bisects, so a good
+// guess costs a few calls of `holds`, and any guess (even a wild one) still gives the exact answer.
 template <typename Holds>
-int32_t FirstWhere(int32_t count, Holds holds) {
-  int32_t low = 0, high = count;
+int32_t FirstWhere(int32_t count, double guess, Holds holds) {
+  const int32_t g =
+      std::isfinite(guess) ? static_cast<int32_t>(std::clamp(guess, 0.0, static_cast<double>(count))) : 0;
+  int64_t low = 0, high = count;  // the answer lies in [low, high]
+  int64_t step = 1;
+  if (g < count && holds(g)) {
+    high = g;
+    while (high - step >= 0 && holds(static_cast<int32_t>(high - step))) {
+      high -= step;
+      step *= 2;
+    }
+    low = std::max<int64_t>(0, high - step + 1);
+  } else {
+    low = g + 1;
+    if (low > count) return count;
+    while (low + step - 1 < count && !holds(static_cast<int32_t>(low + step - 1))) {
+      low += step;
+      step *= 2;
+    }
+    high = std::min<int64_t>(count, low + step - 1);
+  }
   while (low < high) {
-    const int32_t middle = low + (high - low) / 2;
-    if (holds(middle)) {
+    const int64_t middle = low + (high - low) / 2;
+    if (holds(static_cast<int32_t>(middle))) {
       high = middle;
     } else {
       low = middle + 1;
     }
   }
-  return low;
+  return static_cast<int32_t>(low);
 }
 
 // The pixels [first, last) of a row whose sources lie inside the picture. Along a row each source coordinate
 // is monotonic in i (every step of its formula is: a product by a fixed factor, a difference with a fixed
 // term, rounding), rising when its factor is positive and falling when negative, so the pixels with a source
-// column in [0, width) are one run, and so are those with a source row in [0, height); both are found by
-// bisection with the very formulas the pixels use. A non-finite rotation matches nothing.
+// column in [0, width) are one run, and so are those with a source row in [0, height); both are found with
+// the very formulas the pixels use, starting from where the unrounded line crosses each edge. A non-finite
+// rotation matches nothing.
 std::pair<int32_t, int32_t> InsideRun(const TRotation& t, const TRotatedRow& row, int32_t count) {
-  const auto run = [count](auto coordinate, double factor, int32_t limit) -> std::pair<int32_t, int32_t> {
+  // `coordinate(i)` is about start + i·factor before rounding; `edge(e)` is where that reaches e − 0.5, the
+  // guess for the first pixel whose coordinate is e or more (or less, when falling).
+  const auto run = [count](auto coordinate, double factor, double start,
+                           int32_t limit) -> std::pair<int32_t, int32_t> {
+    const auto edge = [&](int32_t e) { return (e - 0.5 - start) / factor; };
     if (factor < 0) {
-      return {FirstWhere(count, [&](int32_t i) { return coordinate(i) < limit; }),
-              FirstWhere(count, [&](int32_t i) { return coordinate(i) < 0; })};
+      return {FirstWhere(count, edge(limit), [&](int32_t i) { return coordinate(i) < limit; }),
+              FirstWhere(count, edge(0), [&](int32_t i) { return coordinate(i) < 0; })};
     }
-    return {FirstWhere(count, [&](int32_t i) { return coordinate(i) >= 0; }),
-            FirstWhere(count, [&](int32_t i) { return coordinate(i) >= limit; })};
+    return {FirstWhere(count, edge(0), [&](int32_t i) { return coordinate(i) >= 0; }),
+            FirstWhere(count, edge(limit), [&](int32_t i) { return coordinate(i) >= limit; })};
   };
-  const auto columns = run([&](int32_t i) { return SourceX(t, row, i); }, t.Cosine, t.SourceWidth);
-  const auto rows = run([&](int32_t i) { return SourceY(t, row, i); }, t.Sine, t.SourceHeight);
+  const auto columns = run([&](int32_t i) { return SourceX(t, row, i); }, t.Cosine,
+                           t.Pivot.X + row.Dx0 * t.Cosine - row.RowSine, t.SourceWidth);
+  const auto rows = run([&](int32_t i) { return SourceY(t, row, i); }, t.Sine,
+                        t.Pivot.Y + row.Dx0 * t.Sine + row.RowCosine, t.SourceHeight);
   const int32_t first = std::max(columns.first, rows.first);
   return {first, std::max(first, std::min(columns.second, rows.second))};
 }
@@ -182,6 +210,54 @@ __attribute__((target("avx2"))) int32_t RotateRunAvx2(uint8_t* out, const uint8_
   }
   return i;
 }
+
+// Eight doubles to whole numbers in the current rounding mode. (Here and below the zeroing or fully masked
+// forms stand for the plain intrinsics, which some compilers' headers build on an undefined vector that the
+// compiler then warns about.)
+__attribute__((target("avx512f"))) inline __m256i Convert(__m512d values) {
+  return _mm512_maskz_cvtpd_epi32(0xFF, values);
+}
+
+// Two halves as one vector.
+__attribute__((target("avx512f"))) inline __m512i Join(__m256i low, __m256i high) {
+  const __m512i zero = _mm512_setzero_si512();
+  return _mm512_mask_inserti64x4(zero, 0xFF, _mm512_mask_inserti64x4(zero, 0xFF, zero, low, 0), high, 1);
+}
+
+// Sixteen pixels per step as RotateRunAvx2 draws eight, for pictures that stay in the caches: two times eight
+// sources, one gather, and the sixteen pixels' 48 bytes picked out of the gathered 64 by one byte permute and
+// stored under a mask.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int32_t RotateRunAvx512(
+    uint8_t* out, const uint8_t* in, int32_t count, const TRotation& t, const TRotatedRow& row) {
+  const __m512d cosine = _mm512_set1_pd(t.Cosine), sine = _mm512_set1_pd(t.Sine);
+  const __m512d rowSine = _mm512_set1_pd(row.RowSine), rowCosine = _mm512_set1_pd(row.RowCosine);
+  const __m512i pivotX = _mm512_set1_epi32(t.Pivot.X), pivotY = _mm512_set1_epi32(t.Pivot.Y);
+  const __m512i stride = _mm512_set1_epi32(t.SourceStride);
+  // Byte k of the 48 comes from byte k mod 3 of 4-byte lane k div 3.
+  alignas(64) uint8_t pick[64] = {};
+  for (int k = 0; k < 48; ++k) pick[k] = static_cast<uint8_t>(k / 3 * 4 + k % 3);
+  const __m512i pack = _mm512_load_si512(pick);
+  constexpr __mmask64 kStored = (__mmask64{1} << 48) - 1;
+  const __m512d eight = _mm512_set1_pd(8.0);
+  __m512d dx = _mm512_add_pd(_mm512_set1_pd(row.Dx0), _mm512_setr_pd(0, 1, 2, 3, 4, 5, 6, 7));
+  int32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m256i sxLow = Convert(_mm512_sub_pd(_mm512_mul_pd(dx, cosine), rowSine));
+    const __m256i syLow = Convert(_mm512_add_pd(_mm512_mul_pd(dx, sine), rowCosine));
+    dx = _mm512_add_pd(dx, eight);
+    const __m256i sxHigh = Convert(_mm512_sub_pd(_mm512_mul_pd(dx, cosine), rowSine));
+    const __m256i syHigh = Convert(_mm512_add_pd(_mm512_mul_pd(dx, sine), rowCosine));
+    dx = _mm512_add_pd(dx, eight);
+    const __m512i sx = _mm512_add_epi32(Join(sxLow, sxHigh), pivotX);
+    const __m512i sy = _mm512_add_epi32(Join(syLow, syHigh), pivotY);
+    const __m512i offset =
+        _mm512_add_epi32(_mm512_mullo_epi32(sy, stride), _mm512_add_epi32(sx, _mm512_add_epi32(sx, sx)));
+    const __m512i pixels = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, offset, in, 1);
+    _mm512_mask_storeu_epi8(out + static_cast<std::ptrdiff_t>(i) * kBpp, kStored,
+                            _mm512_maskz_permutexvar_epi8(~__mmask64{0}, pack, pixels));
+  }
+  return i;
+}
 #endif
 
 // Offsets fit 32 bits, and the pivot products fit the four-lane conversion, for any bitmap below 2 GB.
@@ -206,8 +282,11 @@ void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, con
   const int32_t height = std::min({target.Height(), old.Height(), source.Height()});
   if (width <= 0 || height <= 0) return;
   const TRotation t{pivot, cosine, sine, source.Width(), source.Height(), source.Stride()};
-  const bool vector = ResolvePixelPath(path) == TPixelPath::Avx2 && FitsNarrowOffsets(target, source, pivot);
+  const TPixelPath resolved = ResolvePixelPath(path);
+  const bool vector = UsesAvx2(resolved) && FitsNarrowOffsets(target, source, pivot);
   const bool prefetch = static_cast<int64_t>(source.Stride()) * source.Height() >= kPrefetchBytes;
+  // A picture beyond the caches is drawn fastest by the AVX2 steps that ask for their sources ahead.
+  const bool wide = vector && resolved == TPixelPath::Avx512 && !prefetch;
   const auto rowAt = [&](int32_t r, int32_t first) {
     const double dy = static_cast<double>(r) - pivot.Y;
     return TRotatedRow{static_cast<double>(first) - pivot.X, dy * sine, dy * cosine};
@@ -239,9 +318,13 @@ void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, con
       uint8_t* out = target.Row(r) + static_cast<std::ptrdiff_t>(first) * kBpp;
       int32_t done = 0;
 #ifdef IMAGESAVER_VECTOR_ROTATE
+      if (wide) done = RotateRunAvx512(out, source.Bits(), end - first, t, row);
       if (vector) {
-        done = prefetch ? RotateRunAvx2<true>(out, source.Bits(), end - first, t, row)
-                        : RotateRunAvx2<false>(out, source.Bits(), end - first, t, row);
+        // The pixels after the wide steps' last, as a row of their own (dx stays a whole number).
+        const TRotatedRow rest{row.Dx0 + done, row.RowSine, row.RowCosine};
+        uint8_t* restOut = out + static_cast<std::ptrdiff_t>(done) * kBpp;
+        done += prefetch ? RotateRunAvx2<true>(restOut, source.Bits(), end - first - done, t, rest)
+                         : RotateRunAvx2<false>(restOut, source.Bits(), end - first - done, t, rest);
       }
 #endif
       RotateRowPortable(out, source.Bits(), done, end - first, t, row);
@@ -249,6 +332,7 @@ void CopyRotated(TBitmap& target, const TBitmap& old, const TBitmap& source, con
   }
   (void)vector;
   (void)prefetch;
+  (void)wide;
 }
 
 }  // namespace imagesaver::raster

@@ -9,7 +9,7 @@
 namespace imagesaver::raster {
 namespace {
 
-constexpr TPixelPath kPaths[] = {TPixelPath::Portable, TPixelPath::Sse2, TPixelPath::Avx2,
+constexpr TPixelPath kPaths[] = {TPixelPath::Portable, TPixelPath::Sse2, TPixelPath::Avx2, TPixelPath::Avx512,
                                  TPixelPath::Fastest};
 
 int Formula(int d, int n, int percent) {

@@ -27,7 +27,7 @@ TEST(RotateTest, EveryPathLandsOnTheSourcePixelOfTheDirectFormula) {
                            99 * std::numbers::pi / 200,
                            2.5,
                            -0.7};
-  for (const TPixelPath path : {TPixelPath::Portable, TPixelPath::Avx2}) {
+  for (const TPixelPath path : {TPixelPath::Portable, TPixelPath::Avx2, TPixelPath::Avx512}) {
     if (!IsPixelPathAvailable(path)) continue;
     for (const TSize size : sizes) {
       const int32_t w = size.Width, h = size.Height;
