@@ -3,6 +3,7 @@
 #include "transition/vorlascreen.h"
 
 #include <QCoreApplication>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
@@ -60,6 +61,28 @@ void ResizeKeeping(TBitmap& bitmap, raster::TSize size) {
 
 // The graphic drawn again and again from the rectangle's top-left corner: one tile more than fits whole in
 // each direction; the painter's clip cuts off the surplus.
+// The image a painter on a widget draws into, when the picture may be written into it directly: a 32-bit
+// image of the window's backing store, unshared, one device pixel per pixel, reached by a plain shift.
+// Otherwise (a scaled screen, another kind of device) null.
+QImage* BackingImage(QPainter& canvas, QPoint& shift) {
+  QPaintEngine* engine = canvas.paintEngine();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster) return nullptr;
+  QPaintDevice* device = engine->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+      format != QImage::Format_ARGB32) {
+    return nullptr;
+  }
+  const QTransform transform = canvas.deviceTransform();
+  if (!image->isDetached() || image->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate)
+    return nullptr;
+  shift = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+  if (transform.dx() != shift.x() || transform.dy() != shift.y()) return nullptr;
+  return image;
+}
+
 void TileDraw(QPainter& canvas, const TRect& rect, const QImage& graphic) {
   if (graphic.isNull() || graphic.width() == 0 || graphic.height() == 0) return;
   const int rows = rect.Height() / graphic.height();
@@ -209,6 +232,7 @@ void TCustomVorlascreen::Execute() {
 }
 
 void TCustomVorlascreen::PrepareTransition() {
+  SyncPaintBuffer();
   ResizeKeeping(screen_, picture_.Bitmap().Size());
   CalcPictureRect();
 
@@ -357,6 +381,7 @@ void TCustomVorlascreen::WaitForThread() {
 
 void TCustomVorlascreen::Clear() {
   if (busy_ || screen_.IsEmpty()) return;
+  SyncPaintBuffer();
   screen_ = TBitmap();
   InvalidateControl();
 }
@@ -365,6 +390,7 @@ void TCustomVorlascreen::Clear() {
 
 void TCustomVorlascreen::CalcPictureRect() {
   if (screen_.IsEmpty()) return;
+  SyncPaintBuffer();
   pictureRect_ = {0, 0, screen_.Width(), screen_.Height()};
   if (center_)
     pictureRect_ =
@@ -439,6 +465,7 @@ void TCustomVorlascreen::Paint(const QRect& area) {
   QRect compose = area;
   if (paintBuffer_.size() != size()) {
     paintBuffer_ = QImage(size(), QImage::Format_RGB32);
+    staleBuffer_ = QRegion();
     compose = rect();
   }
   // An unscaled picture is copied into the buffer directly; the background is composed only around it.
@@ -457,10 +484,23 @@ void TCustomVorlascreen::Paint(const QRect& area) {
       if (!screen_.IsEmpty() && stretch_) buffer.drawImage(ToQRect(StretchTarget()), ImageView(screen_));
     }
   }
-  if (!picture.isEmpty()) {
-    CopyIntoXrgb(screen_, QPoint(pictureRect_.Left, pictureRect_.Top), paintBuffer_, picture);
-  }
   QPainter canvas(this);
+  const QPoint origin(pictureRect_.Left, pictureRect_.Top);
+  QPoint shift;
+  QImage* backing = transparentPaint_ || picture.isEmpty() ? nullptr : BackingImage(canvas, shift);
+  if (backing != nullptr && backing->rect().contains(picture.translated(shift))) {
+    // The picture's pixels go straight into the window's image, converted once; only what lies around
+    // the picture comes from the buffer.
+    CopyIntoXrgb(screen_, origin + shift, *backing, picture.translated(shift));
+    staleBuffer_ += picture;
+    for (const QRect& piece : QRegion(compose) - picture)
+      canvas.drawImage(piece.topLeft(), paintBuffer_, piece);
+    return;
+  }
+  if (!picture.isEmpty()) {
+    CopyIntoXrgb(screen_, origin, paintBuffer_, picture);
+    staleBuffer_ -= picture;
+  }
   if (transparentPaint_) {
     // Pixels of the transparent colour are left out, so that what lies behind the control shows there.
     QImage masked = paintBuffer_.copy(compose).convertToFormat(QImage::Format_ARGB32);
@@ -475,6 +515,21 @@ void TCustomVorlascreen::Paint(const QRect& area) {
   } else {
     canvas.drawImage(compose.topLeft(), paintBuffer_, compose);
   }
+}
+
+const QImage& TCustomVorlascreen::PaintBuffer() const {
+  SyncPaintBuffer();
+  return paintBuffer_;
+}
+
+void TCustomVorlascreen::SyncPaintBuffer() const {
+  if (staleBuffer_.isEmpty()) return;
+  // The picture as it stands where the buffer was left behind.
+  const QRect picture(pictureRect_.Left, pictureRect_.Top, screen_.Width(), screen_.Height());
+  const QRegion stale = staleBuffer_ & picture & paintBuffer_.rect();
+  staleBuffer_ = QRegion();
+  for (const QRect& piece : stale)
+    CopyIntoXrgb(screen_, QPoint(pictureRect_.Left, pictureRect_.Top), paintBuffer_, piece);
 }
 
 void TCustomVorlascreen::DrawBackground(QPainter& buffer) {

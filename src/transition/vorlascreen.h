@@ -132,8 +132,9 @@ class TCustomVorlascreen : public QWidget {
   const raster::TRect& PictureRect() const { return pictureRect_; }
   const raster::TRect& ContentRect() const { return contentRect_; }
   const std::optional<raster::TBitmap>& LastPicture() const { return lastPicture_; }
-  // What the control last painted (the paint buffer).
-  const QImage& PaintBuffer() const { return paintBuffer_; }
+  // What the control last painted: the paint buffer, first brought up to date where the picture was painted
+  // straight into the window.
+  const QImage& PaintBuffer() const;
   bool Threading() const { return thread_ != nullptr; }
 
  protected:
@@ -196,7 +197,11 @@ class TCustomVorlascreen : public QWidget {
   bool busy_ = false;
 
   raster::TBitmap screen_;
-  QImage paintBuffer_;
+  // The composed frame: background and picture. Where a paint put the picture straight into the window's
+  // image, the buffer is left behind (`staleBuffer_`) until someone reads it.
+  mutable QImage paintBuffer_;
+  mutable QRegion staleBuffer_;
+  void SyncPaintBuffer() const;
   std::optional<raster::TBitmap> snapshot_;
   // The new picture: Picture's own graphic, shared rather than copied. The frame hooks may change the
   // picture they receive, so while hooks are assigned the transition draws from a private copy instead.

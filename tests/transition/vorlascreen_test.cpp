@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -177,8 +178,17 @@ TEST_F(VorlascreenTest, EachFrameIsTheEffectOverTheOldContent) {
   control_.Stop();
 }
 
-// Frames convert and paint only what changed since the last one; what the paint buffer shows must still be
-// the whole screen bitmap after every frame, forward, backward and out of order.
+// The image of the control's window, where the picture is painted straight in; null where the platform
+// keeps it elsewhere.
+const QImage* WindowImage(const QWidget& widget) {
+  QBackingStore* store = widget.backingStore();
+  QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+  return device != nullptr && device->devType() == QInternal::Image ? static_cast<const QImage*>(device)
+                                                                    : nullptr;
+}
+
+// Frames convert and paint only what changed since the last one; what the window and the paint buffer show
+// must still be the whole screen bitmap after every frame, forward, backward and out of order.
 TEST_F(VorlascreenTest, PartialPaintsKeepThePaintBufferEqualToTheScreen) {
   TBitmap picture(200, 100);
   for (int32_t y = 0; y < 100; ++y) {
@@ -194,6 +204,10 @@ TEST_F(VorlascreenTest, PartialPaintsKeepThePaintBufferEqualToTheScreen) {
     ASSERT_TRUE(control_.Busy());
     for (const int progress : {10, 30, 50, 20, 90, 5, 100, 40}) {
       control_.SetProgress(progress);
+      const QImage* window = WindowImage(control_);
+      ASSERT_NE(window, nullptr);
+      EXPECT_EQ(BitmapFromImage(window->copy(control_.rect())), control_.ScreenBitmap())
+          << "the window at progress " << progress;
       EXPECT_EQ(BitmapFromImage(control_.PaintBuffer()), control_.ScreenBitmap())
           << "at progress " << progress;
     }
