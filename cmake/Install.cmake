@@ -1,13 +1,13 @@
 # Installing as a Linux program: the saver and the tool in the program folder, the MP3 decoder library in
-# a private library folder that the saver's run path names, man pages, the host screensaver settings
+# a private library folder that the saver looks in by itself, man pages, the host screensaver settings
 # template; and a Debian package of all that (cpack -G DEB).
 include(GNUInstallDirs)
 
 set(IMAGESAVER_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/imagesaver)
 file(RELATIVE_PATH imagesaver_bin_to_lib /${CMAKE_INSTALL_BINDIR} /${IMAGESAVER_PRIVATE_LIBDIR})
-# A saver started through a link (the usual way) still finds the library: $ORIGIN is the real program's
-# folder, and the run path applies to the library the program opens by name.
-set_target_properties(imagesaver PROPERTIES INSTALL_RPATH "$ORIGIN/${imagesaver_bin_to_lib}")
+# The saver finds the library from its real program file's folder, so also when started through a link
+# (the usual way).
+target_compile_definitions(imagesaver_platform PRIVATE IMAGESAVER_PRIVATE_LIBRARY_FOLDER="${imagesaver_bin_to_lib}")
 
 install(TARGETS imagesaver imagesaver-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET mpegdll)

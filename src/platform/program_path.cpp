@@ -51,6 +51,11 @@ std::string ResolveProgramPath(std::string_view argv0) {
 void SetProgramFilePath(std::string path) {
   StoredPath() = std::move(path);
 }
+std::string RealProgramFolder() {
+  const std::string self = SelfExecutable();
+  return self.empty() ? std::string() : FolderPart(self);
+}
+
 const std::string& ProgramFilePath() {
   return StoredPath();
 }

@@ -15,4 +15,8 @@ void SetProgramFilePath(std::string path);
 // The path set at start (ResolveProgramPath of argv[0]); /proc/self/exe until then.
 const std::string& ProgramFilePath();
 
+// The folder of the program's own file, with every link resolved and a final "/" (/proc/self/exe); empty
+// when the system does not say.
+std::string RealProgramFolder();
+
 }  // namespace imagesaver::platform

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/paths.h"
 #include "platform/program_path.h"
@@ -40,8 +41,20 @@ bool SharedLibrary::Load(std::string_view name) {
   Unload();
   const std::string objectName = SharedObjectName(name);
   if (objectName.find('/') == std::string::npos) {
-    const std::string besideProgram = FolderPart(ProgramFilePath()) + objectName;
-    if (FileExists(besideProgram)) handle_ = dlopen(besideProgram.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The private folder is found from the program's real file, so a saver started through a link from
+    // anywhere finds it. It is searched here rather than left to a run path in the program, which the loader
+    // applies only to libraries the program itself opens (not to those opened through a library that wraps
+    // the opening, as a sanitizer does).
+    std::vector<std::string> folders = {FolderPart(ProgramFilePath())};
+#ifdef IMAGESAVER_PRIVATE_LIBRARY_FOLDER
+    if (const std::string real = RealProgramFolder(); !real.empty())
+      folders.push_back(real + IMAGESAVER_PRIVATE_LIBRARY_FOLDER "/");
+#endif
+    for (const std::string& folder : folders) {
+      const std::string candidate = folder + objectName;
+      if (FileExists(candidate)) handle_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+      if (handle_) break;
+    }
   }
   if (!handle_) handle_ = dlopen(objectName.c_str(), RTLD_NOW | RTLD_LOCAL);
   return handle_ != nullptr;

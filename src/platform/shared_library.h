@@ -4,8 +4,9 @@
 // lower case, its extension (".dll", ".cpl", ...) is replaced by ".so" and "lib" is put in front; a
 // folder part stays as it is. So "MPR.DLL" is "libmpr.so", "PASSWORD.CPL" is "libpassword.so" and
 // "mpegdll.dll" is "libmpegdll.so". A name that already ends in ".so" is used as it stands.
-// A library named without a folder is searched in the program's own folder first, then by the ordinary
-// search of the dynamic loader.
+// A library named without a folder is searched in the program's own folder first, then in the private
+// library folder an installed program keeps beside its program folder (for the program in <prefix>/bin,
+// <prefix>/lib/imagesaver), then by the ordinary search of the dynamic loader.
 #pragma once
 
 #include <string>
