@@ -298,14 +298,13 @@ struct TSpan {
 // a lattice's bands repeat a few span lists (bars and the gaps between them, one set of bars and the other).
 class TSpanMask {
  public:
-  // Whether the band is drawn through a mask: many spans, and rows enough (or a mask already made) to repay
-  // making it.
-  bool Suits(int32_t top, int32_t bottom, const std::vector<TSpan>& spans) const {
-    return spans.size() > kManySpans && (bottom - top >= 3 || Find(spans) != nullptr);
-  }
-  // The mask of the spans over a row of `rowBytes` bytes (the same for every call on one object).
-  const uint8_t* For(const std::vector<TSpan>& spans, std::size_t rowBytes) {
+  // The mask of the band's spans over a row of `rowBytes` bytes (the same for every call on one object), or
+  // null when the band is better drawn span by span: few spans, or too few rows to repay making a mask that
+  // is not kept already.
+  const uint8_t* For(int32_t top, int32_t bottom, const std::vector<TSpan>& spans, std::size_t rowBytes) {
+    if (spans.size() <= kManySpans) return nullptr;
     if (const TKept* kept = Find(spans)) return kept->Mask.data();
+    if (bottom - top < 3) return nullptr;
     TKept& kept = kept_[next_];
     next_ = (next_ + 1) % kKept;
     kept.Mask.assign(rowBytes, 0);
@@ -367,11 +366,11 @@ void DrawThroughRegion(TBitmap& target, const TBitmap& source, const TRegion& re
   const std::size_t rowBytes = static_cast<std::size_t>(target.Width()) * kBpp;
   TSpanMask mask;
   ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
-    if (mask.Suits(top, bottom, spans)) {
+    if (const uint8_t* whole = mask.For(top, bottom, spans, rowBytes)) {
       // From the first span's start to the last one's end.
       const std::size_t first = spans.front().offset;
       const auto bytes = static_cast<int32_t>(spans.back().offset + spans.back().bytes - first);
-      const uint8_t* bits = mask.For(spans, rowBytes) + first;
+      const uint8_t* bits = whole + first;
       for (int32_t y = top; y < bottom; ++y)
         SelectBytes(target.Row(y) + first, source.Row(y) + first, target.Row(y) + first, bits, bytes);
       return;
@@ -404,8 +403,7 @@ void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap
     ForEachBand(region, area, [&](int32_t top, int32_t bottom, const std::vector<TSpan>& spans) {
       backgroundRows(top);
       nextRow = bottom;
-      if (mask.Suits(top, bottom, spans)) {
-        const uint8_t* bits = mask.For(spans, rowBytes);
+      if (const uint8_t* bits = mask.For(top, bottom, spans, rowBytes)) {
         for (int32_t y = top; y < bottom; ++y)
           SelectBytes(target.Row(y), source.Row(y), background.Row(y), bits, static_cast<int32_t>(rowBytes));
         return;
