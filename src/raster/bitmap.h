@@ -1,5 +1,10 @@
 // A 24-bit bitmap: three bytes per pixel in the order blue, green, red; rows top to bottom, each reachable
 // by pointer. Copying a bitmap copies its pixels (one block copy); moving it is free.
+//
+// Bitmaps start at one of a few staggered distances from the start of their storage. Large blocks come from
+// the system at the same distance from a 4 KiB page boundary, so without it the same pixel of two bitmaps
+// would lie at the same address within a page, and a routine that reads two bitmaps and writes a third
+// (a blend, a select) would stall the processor on addresses that look alike in their low bits.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,10 @@ class TBitmap {
   TBitmap() = default;
   // A black bitmap; a negative size counts as 0.
   TBitmap(int32_t width, int32_t height);
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&& other) noexcept = default;
+  TBitmap& operator=(TBitmap&& other) noexcept = default;
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -29,14 +38,12 @@ class TBitmap {
   // or two 16-byte blocks starting at any pixel, even the last pixel of the last row.
   static constexpr int32_t kTailSlack = 32;
 
-  uint8_t* Row(int32_t y) {
-    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
-  }
+  uint8_t* Row(int32_t y) { return Bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_); }
   const uint8_t* Row(int32_t y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
+    return Bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride_);
   }
-  uint8_t* Bits() { return pixels_.data(); }
-  const uint8_t* Bits() const { return pixels_.data(); }
+  uint8_t* Bits() { return storage_.data() + start_; }
+  const uint8_t* Bits() const { return storage_.data() + start_; }
 
   // Resizes to width x height; the content becomes black.
   void SetSize(int32_t width, int32_t height);
@@ -52,11 +59,16 @@ class TBitmap {
  private:
   // Sets the dimensions and stride; answers the byte count of the pixel storage including the slack.
   std::size_t SetDimensions(int32_t width, int32_t height);
+  // The byte count of the pixels and the slack.
+  std::size_t Used() const;
+  // Makes storage for `bytes` bytes of pixels and slack at a new staggered start, all zero.
+  void Allocate(std::size_t bytes);
 
   int32_t width_ = 0;
   int32_t height_ = 0;
   int32_t stride_ = 0;
-  std::vector<uint8_t> pixels_;
+  std::size_t start_ = 0;  // where the pixels begin in the storage
+  std::vector<uint8_t> storage_;
 };
 
 }  // namespace imagesaver::raster
