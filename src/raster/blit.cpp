@@ -293,6 +293,10 @@ struct TSpan {
   friend bool operator==(const TSpan&, const TSpan&) = default;
 };
 
+// Beyond this many spans a row, drawing span by span costs more than a pass over the whole row: each span,
+// and each gap between spans drawn over a background, is a copy call of its own.
+constexpr std::size_t kManySpans = 16;
+
 // A band of many short spans (a lattice, the ragged end of a shred front) is drawn through a byte mask of
 // its spans, one vector select per row, instead of one small copy per span. The last few masks are kept, as
 // a lattice's bands repeat a few span lists (bars and the gaps between them, one set of bars and the other).
@@ -314,7 +318,6 @@ class TSpanMask {
   }
 
  private:
-  static constexpr std::size_t kManySpans = 16;
   static constexpr std::size_t kKept = 4;
   struct TKept {
     std::vector<TSpan> Spans;
@@ -408,9 +411,8 @@ void DrawThroughRegionOver(TBitmap& target, const TBitmap& source, const TBitmap
           SelectBytes(target.Row(y), source.Row(y), background.Row(y), bits, static_cast<int32_t>(rowBytes));
         return;
       }
-      // Each gap between spans costs a copy call of its own: past a few spans, the whole row from the
-      // background and the spans over it cost less.
-      const bool fewSpans = spans.size() <= 16;
+      // Past a few spans, the whole row from the background and the spans over it cost less.
+      const bool fewSpans = spans.size() <= kManySpans;
       for (int32_t y = top; y < bottom; ++y) {
         uint8_t* to = target.Row(y);
         const uint8_t* from = source.Row(y);

@@ -1,6 +1,7 @@
-// Effects 142 to 150: every frame against a region built independently from the effect's row (the new
-// picture's own pixels inside it, the old picture everywhere else), the edge cases of the family with
-// literal numbers, and degenerate pictures and steps.
+// Effects 142 to 150 (rectangular shred, clock sweeps, rectangles, rotating rectangle and star): every
+// frame against a region the test builds itself from the frame's size, extents and Progress, by uniting
+// the shapes one by one (the new picture's own pixels inside it, the old picture everywhere else); the
+// family's edge cases with literal numbers; and degenerate pictures and steps.
 #include "transition/effects/rotating_effects.h"
 
 #include <gtest/gtest.h>
